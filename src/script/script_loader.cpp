@@ -16,7 +16,26 @@ namespace {
 
 bool startsWith(const std::string& line, std::string_view prefix) { return line.compare(0, prefix.size(), prefix) == 0; }
 
-bool hasToken(const std::string& text) { return text.find_first_not_of(" \n\r\v\f") != std::string::npos; }
+constexpr const char* kBlanks = " \n\r\v\f";
+
+bool hasToken(const std::string& text) { return text.find_first_not_of(kBlanks) != std::string::npos; }
+
+// Splits at blank runs into `tokens`, reusing its strings' storage from the previous line.
+void tokenize(const std::string& text, ScriptLoader::Tokens& tokens) {
+    std::size_t count = 0;
+    std::size_t start = text.find_first_not_of(kBlanks);
+    while (start != std::string::npos) {
+        const std::size_t end = std::min(text.find_first_of(kBlanks, start), text.size());
+        if (count < tokens.size()) {
+            tokens[count].assign(text, start, end - start);
+        } else {
+            tokens.emplace_back(text, start, end - start);
+        }
+        ++count;
+        start = text.find_first_not_of(kBlanks, end);
+    }
+    tokens.resize(count);
+}
 
 // Header keywords of the blocks that only one production type accepts, with the message that
 // the other types get.
@@ -74,7 +93,7 @@ bool ScriptLoader::nextLine(Tokens& tokens, bool lowercase) {
         Line& line = lines_[cursor_++];
         if (lowercase) toLowerAsciiInPlace(line.text);
         if (!hasToken(line.text)) continue;
-        tokens = splitTokens(line.text);
+        tokenize(line.text, tokens);
         lastLineNumber_ = line.number;
         return true;
     }
