@@ -99,7 +99,12 @@ Decoder::~Decoder() {
     if (file_ != nullptr) sf_close(file_);
 }
 
-bool Decoder::seek(std::int64_t frame) { return sf_seek(file_, frame, SEEK_SET) == frame; }
+bool Decoder::seek(std::int64_t frame) {
+    // libsndfile 1.2.0 lands on wrong samples when an Ogg Vorbis stream that has been read from
+    // seeks forwards; from the start every seek is exact, so go there first.
+    if (frame > 0 && sf_seek(file_, 0, SEEK_SET) != 0) return false;
+    return sf_seek(file_, frame, SEEK_SET) == frame;
+}
 
 std::int64_t Decoder::readStereo(float* out, std::int64_t frames) {
     const int channels = channels_;

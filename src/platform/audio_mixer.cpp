@@ -136,7 +136,9 @@ AudioResult Mixer::setPosition(ChannelId id, unsigned ms) {
     Voice* voice = find(id);
     if (voice == nullptr) return AudioResult::invalidHandle;
     if (ms > soundLengthMs(*voice->data)) return AudioResult::invalidPosition;
-    const std::int64_t frame = static_cast<std::int64_t>(ms) * voice->data->sampleRate / 1000;
+    // Rounded up, so that the position reads back as exactly `ms`.
+    const std::int64_t rate = voice->data->sampleRate;
+    const std::int64_t frame = (static_cast<std::int64_t>(ms) * rate + 999) / 1000;
     // The decoder seeks when the next mix needs frames outside what is buffered.
     voice->cursor = static_cast<double>(std::min(frame, voice->frames));
     return AudioResult::ok;
