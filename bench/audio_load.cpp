@@ -39,7 +39,8 @@ void writeSong() {
             const double t = s + static_cast<double>(i) / kRate;
             noise = noise * 1664525u + 1013904223u;
             const float hiss = (static_cast<float>(noise >> 8) / 16777216.0f - 0.5f) * 0.05f;
-            second[i * 2] = static_cast<float>(0.3 * std::sin(2 * M_PI * 220 * t) + 0.2 * std::sin(2 * M_PI * 331 * t)) + hiss;
+            second[i * 2] =
+                static_cast<float>(0.3 * std::sin(2 * M_PI * 220 * t) + 0.2 * std::sin(2 * M_PI * 331 * t)) + hiss;
             second[i * 2 + 1] = static_cast<float>(0.3 * std::sin(2 * M_PI * 277 * t)) + hiss;
         }
         sf_writef_float(file, second.data(), kRate);
@@ -127,7 +128,8 @@ BENCHMARK(BM_BareDecodeWholeSong)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LayerCreateSound(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::unique_ptr<platform::AudioSystem> system;
-    if (platform::AudioSystem::create(system) != platform::AudioResult::ok || system->init(4) != platform::AudioResult::ok) {
+    if (platform::AudioSystem::create(system) != platform::AudioResult::ok ||
+        system->init(4) != platform::AudioResult::ok) {
         state.SkipWithError("no audio system");
         return;
     }

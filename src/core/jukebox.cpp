@@ -83,8 +83,7 @@ bool Jukebox::load(const std::string& path) {
         return false;
     }
     size_ = static_cast<int>(bytes.size());
-    const AudioResult r =
-        system_ ? system_->createSound(std::move(bytes), sound_) : AudioResult::notInitialised;
+    const AudioResult r = system_ ? system_->createSound(std::move(bytes), sound_) : AudioResult::notInitialised;
     if (failed(r)) return false;
     length_ = sound_->lengthMs();
     return true;

@@ -38,23 +38,35 @@ void SDLCALL mixCallback(void* user, Uint8* stream, int length) {
 
 int channelCount(SpeakerMode mode) {
     switch (mode) {
-        case SpeakerMode::mono: return 1;
-        case SpeakerMode::quad: return 4;
-        case SpeakerMode::surround: return 5;
-        case SpeakerMode::fivePointOne: return 6;
-        case SpeakerMode::sevenPointOne: return 8;
-        default: return 2;
+        case SpeakerMode::mono:
+            return 1;
+        case SpeakerMode::quad:
+            return 4;
+        case SpeakerMode::surround:
+            return 5;
+        case SpeakerMode::fivePointOne:
+            return 6;
+        case SpeakerMode::sevenPointOne:
+            return 8;
+        default:
+            return 2;
     }
 }
 
 SpeakerMode modeForChannels(int channels) {
     switch (channels) {
-        case 1: return SpeakerMode::mono;
-        case 4: return SpeakerMode::quad;
-        case 5: return SpeakerMode::surround;
-        case 6: return SpeakerMode::fivePointOne;
-        case 8: return SpeakerMode::sevenPointOne;
-        default: return SpeakerMode::stereo;
+        case 1:
+            return SpeakerMode::mono;
+        case 4:
+            return SpeakerMode::quad;
+        case 5:
+            return SpeakerMode::surround;
+        case 6:
+            return SpeakerMode::fivePointOne;
+        case 8:
+            return SpeakerMode::sevenPointOne;
+        default:
+            return SpeakerMode::stereo;
     }
 }
 

@@ -1,10 +1,11 @@
 // The layer on a real SDL audio device (the dummy driver, which consumes audio in real time).
+#include "platform/audio_system.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "platform/audio_system.h"
 #include "support/log_capture.h"
 #include "test_songs.h"
 

@@ -47,9 +47,9 @@ TEST_F(DiskOutputTest, TheMixIsTheSongTimesItsVolume) {
         float gain;
     };
     const Case cases[] = {
-        {"full", true, 1.0f, 1, 1.0f},           {"half", true, 0.5f, 1, 0.5f},
-        {"muted", true, 0.0f, 1, 0.0f},          {"sound off", false, 1.0f, 1, 0.0f},
-        {"played twice", true, 1.0f, 2, 1.0f},  // the second play replaces the first
+        {"full", true, 1.0f, 1, 1.0f},       {"half", true, 0.5f, 1, 0.5f},         {"muted", true, 0.0f, 1, 0.0f},
+        {"sound off", false, 1.0f, 1, 0.0f}, {"played twice", true, 1.0f, 2, 1.0f},  // the second play replaces the
+                                                                                     // first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,12 @@
 // The poem disk's jukebox: its song list, set-up, clamped requests and bad songs.
+#include "core/jukebox.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
-#include "core/jukebox.h"
 #include "core/sound.h"
 #include "support/log_capture.h"
 #include "test_songs.h"
@@ -27,9 +28,8 @@ protected:
         writeSong("data/audio/first.ogg", {kOgg, 44100, 2, 1.0});
         writeSong("data/audio/second.flac", {kFlac, 44100, 2, 2.0});
         writeSong("data/audio/third.wav", {kWav16, 22050, 1, 3.0});
-        for (const SongInfo& song : std::vector<SongInfo>{{"first.ogg", "Aamu", "A"},
-                                                          {"second.flac", "Keski", "B"},
-                                                          {"third.wav", "Ilta", "C"}}) {
+        for (const SongInfo& song : std::vector<SongInfo>{
+                 {"first.ogg", "Aamu", "A"}, {"second.flac", "Keski", "B"}, {"third.wav", "Ilta", "C"}}) {
             jukebox.addSong(song);
         }
     }
@@ -56,15 +56,9 @@ TEST_F(JukeboxTest, RequestsAreClampedIntoTheList) {
     };
     const Case cases[] = {
         {1, {"requesting song Keski with filename second.flac"}, 2000},
-        {7,
-         {"trying to request a song with invalid index 7", "requesting song Ilta with filename third.wav"},
-         3000},
-        {-2,
-         {"trying to request a song with invalid index -2", "requesting song Aamu with filename first.ogg"},
-         1000},
-        {3,
-         {"trying to request a song with invalid index 3", "requesting song Ilta with filename third.wav"},
-         3000},
+        {7, {"trying to request a song with invalid index 7", "requesting song Ilta with filename third.wav"}, 3000},
+        {-2, {"trying to request a song with invalid index -2", "requesting song Aamu with filename first.ogg"}, 1000},
+        {3, {"trying to request a song with invalid index 3", "requesting song Ilta with filename third.wav"}, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -140,10 +134,9 @@ TEST_F(JukeboxTest, AnEmptyListOnlyLogs) {
     log.clear();
     empty.requestSong(0);
     empty.requestSong(-1);
-    EXPECT_EQ(log.messages(),
-              (std::vector<std::string>{"trying to request a song with invalid index 0",
-                                        "trying to request a song with invalid index -1",
-                                        "trying to request a song with invalid index 0"}));
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"trying to request a song with invalid index 0",
+                                                        "trying to request a song with invalid index -1",
+                                                        "trying to request a song with invalid index 0"}));
     EXPECT_FALSE(empty.isStarted());
 }
 

@@ -136,7 +136,7 @@ TEST_F(SoundStreamTest, ASongThatEndsStaysAtItsEnd) {
     sleepMs(200);
     EXPECT_EQ(stream.getPosition(), 1000u);  // no loop back to the start
     stream.seekBy(-500);
-    EXPECT_EQ(stream.getPosition(), 500u);   // and the song can be moved back into
+    EXPECT_EQ(stream.getPosition(), 500u);  // and the song can be moved back into
 }
 
 TEST_F(SoundStreamTest, PlayRestartsFromTheBeginning) {
@@ -209,9 +209,8 @@ TEST_F(SoundStreamTest, WithoutASoundSystemTheStreamStaysSilent) {
     writeSong("data/audio/song.wav");
     log.clear();
     EXPECT_FALSE(stream.load("data/audio/song.wav"));
-    EXPECT_EQ(log.messages(), std::vector<std::string>{
-                                  "Cannot decode sound stream data/audio/song.wav: "
-                                  "The audio system has not been initialised."});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Cannot decode sound stream data/audio/song.wav: "
+                                                       "The audio system has not been initialised."});
     stream.play();
     EXPECT_EQ(stream.getPosition(), 0u);
     EXPECT_EQ(stream.getLength(), 0u);
