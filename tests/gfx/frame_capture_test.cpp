@@ -58,7 +58,7 @@ TEST(FrameCapture, WritesTheBackBufferTopRowFirst) {
 }
 
 TEST(FrameCapture, UnwritablePathIsLoggedNotFatal) {
-    LogCapture log;
+    LogCapture log{"unwritable.log"};
     platform::GLWindow window;
     ASSERT_TRUE(window.createWindow(32, 32, 32, false, false, 0, 0));
     std::filesystem::create_directories("blocked");

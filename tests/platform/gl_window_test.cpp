@@ -16,6 +16,11 @@ using namespace platform;
 
 namespace {
 
+// Tests of one area run in parallel in one folder: each keeps its own log file.
+std::string ownLogName() {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log";
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void open(int width = 320, int height = 240, int samples = 0) {
@@ -34,7 +39,7 @@ protected:
         push(event);
     }
 
-    LogCapture log;
+    LogCapture log{ownLogName()};
     GLWindow window;
     GLView view;
 };
@@ -211,7 +216,7 @@ TEST_F(WindowTest, NoMultisamplingAsksNothingAndLogsNothing) {
 }
 
 TEST(WindowFailure, NoDisplayIsLoggedInLatin1AndReportedAsFalse) {
-    LogCapture log;
+    LogCapture log{ownLogName()};
     const char* display = std::getenv("DISPLAY");
     const std::string savedDisplay = display != nullptr ? display : "";
     unsetenv("DISPLAY");
