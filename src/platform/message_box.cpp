@@ -4,6 +4,10 @@
 
 namespace platform {
 
+bool showMessageBox(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 std::string latin1ToUtf8(const std::string& latin1) {
     std::string utf8;
     utf8.reserve(latin1.size() * 2);
