@@ -45,7 +45,6 @@ unsigned positionOf(const AudioChannel& channel) {
 class AudioSystemTest : public ::testing::Test {
 protected:
     void SetUp() override { useAudioDriver("dummy"); }
-    ScratchFolder scratch;
     LogCapture log;
 };
 

@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         if (Sound::instance() != nullptr) Sound::instance()->release();
     }
-    ScratchFolder scratch;
 };
 
 TEST_F(DiskOutputTest, TheMixIsTheSongTimesItsVolume) {

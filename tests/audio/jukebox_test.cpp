@@ -34,7 +34,6 @@ protected:
         }
     }
 
-    ScratchFolder scratch;
     LogCapture log;
     Jukebox jukebox;
 };

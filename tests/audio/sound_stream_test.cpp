@@ -41,7 +41,6 @@ protected:
         ASSERT_EQ(stream.getPosition(), ms);
     }
 
-    ScratchFolder scratch;
     LogCapture log;
     Sound* sound = nullptr;
     SoundStream stream;

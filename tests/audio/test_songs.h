@@ -1,5 +1,4 @@
-// Test songs written with libsndfile, and a scratch folder per test so that songs, mixed output
-// and logs of tests running side by side never meet.
+// Test songs written with libsndfile into the test's scratch folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -76,26 +74,6 @@ inline void truncateFile(const std::string& path, double fraction) {
     bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * fraction));
     writeBytes(path, bytes);
 }
-
-// Runs the test inside scratch/<suite>.<test>, then returns to where it started.
-class ScratchFolder {
-public:
-    ScratchFolder() : previous_(std::filesystem::current_path()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        const std::filesystem::path folder = previous_ / "scratch" / name;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-    }
-    ~ScratchFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
 
 // SDL reads the driver name when the audio subsystem starts, so set it before anything opens.
 inline void useAudioDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
