@@ -7,11 +7,13 @@
 #include "core/log.h"
 #include "platform/audio_system.h"
 
+using democore::Log;
+using democore::readFileBytes;
 using platform::AudioResult;
 using platform::AudioSystem;
 using platform::SpeakerMode;
 
-namespace democore {
+namespace poemdisk {
 
 namespace {
 
@@ -124,4 +126,4 @@ unsigned Jukebox::getPosition() const {
     return ms;
 }
 
-}  // namespace democore
+}  // namespace poemdisk

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/song_info.h"
+
 namespace platform {
 enum class AudioResult : int;
 class AudioSystem;
@@ -13,13 +15,7 @@ class AudioSound;
 class AudioChannel;
 }  // namespace platform
 
-namespace democore {
-
-struct SongInfo {
-    std::string filename;  // inside "data/audio/"
-    std::string title;
-    std::string composer;
-};
+namespace poemdisk {
 
 class Jukebox {
 public:
@@ -63,4 +59,4 @@ private:
     std::unique_ptr<platform::AudioChannel> channel_;
 };
 
-}  // namespace democore
+}  // namespace poemdisk

@@ -11,8 +11,8 @@
 #include "support/log_capture.h"
 #include "test_songs.h"
 
-using democore::Jukebox;
-using democore::SongInfo;
+using poemdisk::Jukebox;
+using poemdisk::SongInfo;
 using namespace testsongs;
 
 namespace {
