@@ -51,7 +51,6 @@ private:
     static constexpr int kStarted = 2;
 
     std::vector<SongInfo> songs_;
-    int size_ = 0;
     unsigned length_ = 0;
     int state_ = 0;
     std::unique_ptr<platform::AudioSystem> system_;
