@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsongs {
@@ -73,6 +75,19 @@ inline void truncateFile(const std::string& path, double fraction) {
     std::vector<std::uint8_t> bytes = readBytes(path);
     bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * fraction));
     writeBytes(path, bytes);
+}
+
+inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Polls until the condition holds. The bound is far beyond any real need: a busy machine may
+// starve the audio thread for a while, and these tests check what happens, not how fast.
+template <typename Condition>
+[[nodiscard]] bool waitFor(Condition condition, int timeoutMs = 30000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (condition()) return true;
+        sleepMs(10);
+    }
+    return condition();
 }
 
 // SDL reads the driver name when the audio subsystem starts, so set it before anything opens.
