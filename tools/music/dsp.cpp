@@ -16,7 +16,7 @@ double Envelope::at(double t, double length) const {
     if (t < length) return held(t);
     const double x = (t - length) / release;
     if (x >= 1.0) return 0.0;
-    const double fall = std::cos(0.5 * 3.141592653589793 * x);
+    const double fall = std::sin(0.5 * 3.141592653589793 * (1.0 - x));
     return held(length) * fall * fall;
 }
 
