@@ -86,9 +86,11 @@ public:
 
     Canvas paint() {
         paintSky();
+        std::vector<std::vector<float>> crests;
+        for (const RidgeLayer& layer : d_.layers) crests.push_back(crestLine(layer));
         for (std::size_t i = 0; i < d_.layers.size(); ++i) {
             if (d_.lake && static_cast<int>(i) == d_.lakeAfterLayer) paintLake();
-            paintLayer(d_.layers[i]);
+            paintLayer(d_.layers[i], crests[i], hiddenBelow(crests, i));
             for (const FogBand& band : d_.fogBands) {
                 if (band.afterLayer == static_cast<int>(i)) paintFogBand(band);
             }
@@ -219,13 +221,27 @@ private:
         return c;
     }
 
-    void paintLayer(const RidgeLayer& layer) {
-        const std::vector<float> crest = crestLine(layer);
+    // Per column, the row from which nearer layers (or the ice of the lake) cover layer `index`
+    // completely, so its ground need not be painted there.
+    std::vector<int> hiddenBelow(const std::vector<std::vector<float>>& crests, std::size_t index) const {
+        std::vector<int> limit(static_cast<std::size_t>(w_), h_);
+        const bool lakeCovers = d_.lake && static_cast<int>(index) < d_.lakeAfterLayer;
+        for (std::size_t later = index + 1; later <= crests.size(); ++later) {
+            for (int x = 0; x < w_; ++x) {
+                int& row = limit[static_cast<std::size_t>(x)];
+                if (later < crests.size()) row = std::min(row, static_cast<int>(crests[later][static_cast<std::size_t>(x)]) + 2);
+                if (lakeCovers) row = std::min(row, static_cast<int>(d_.lakeV * h_) + 1);
+            }
+        }
+        return limit;
+    }
+
+    void paintLayer(const RidgeLayer& layer, const std::vector<float>& crest, const std::vector<int>& hidden) {
         const std::vector<float> facing = sunFacing(crest);
         for (int x = 0; x < w_; ++x) {
             const float top = crest[static_cast<std::size_t>(x)];
             const float pu = u(static_cast<float>(x));
-            for (int y = std::max(0, static_cast<int>(top) - 1); y < h_; ++y) {
+            for (int y = std::max(0, static_cast<int>(top) - 1); y < hidden[static_cast<std::size_t>(x)]; ++y) {
                 const float coverage = clamp01(static_cast<float>(y) + 0.5f - top + 0.5f);
                 if (coverage <= 0.0f) continue;
                 const float pv = v(static_cast<float>(y));

@@ -135,14 +135,30 @@ Canvas causticsFrame(int size, int frame, int frames) {
     // gathered where it lands.
     const int photons = size * 3;
     std::vector<double> gathered(static_cast<std::size_t>(size) * size, 0.0);
+    constexpr std::size_t kCount = kWaves.size();
     for (int j = 0; j < photons; ++j) {
+        const double py = (j + 0.5) / photons;
+        // Along a row each wave's phase grows by a fixed step: turn (cos, sin) by that step
+        // instead of calling cos for every photon.
+        std::array<double, kCount> c{}, s{}, stepC{}, stepS{};
+        for (std::size_t k = 0; k < kCount; ++k) {
+            const Wave& w = kWaves[k];
+            const double start = kTwoPi * (w.kx * (0.5 / photons) + w.ky * py + w.cycles * time) + w.phase;
+            c[k] = std::cos(start);
+            s[k] = std::sin(start);
+            stepC[k] = std::cos(kTwoPi * w.kx / photons);
+            stepS[k] = std::sin(kTwoPi * w.kx / photons);
+        }
         for (int i = 0; i < photons; ++i) {
-            const double px = (i + 0.5) / photons, py = (j + 0.5) / photons;
+            const double px = (i + 0.5) / photons;
             double gx = 0.0, gy = 0.0;
-            for (const Wave& w : kWaves) {
-                const double c = std::cos(kTwoPi * (w.kx * px + w.ky * py + w.cycles * time) + w.phase);
-                gx += w.amplitude * kTwoPi * w.kx * c;
-                gy += w.amplitude * kTwoPi * w.ky * c;
+            for (std::size_t k = 0; k < kCount; ++k) {
+                const Wave& w = kWaves[k];
+                gx += w.amplitude * kTwoPi * w.kx * c[k];
+                gy += w.amplitude * kTwoPi * w.ky * c[k];
+                const double turned = c[k] * stepC[k] - s[k] * stepS[k];
+                s[k] = s[k] * stepC[k] + c[k] * stepS[k];
+                c[k] = turned;
             }
             double lx = (px + bend * gx) * size - 0.5, ly = (py + bend * gy) * size - 0.5;
             const double fx = std::floor(lx), fy = std::floor(ly);
