@@ -47,20 +47,20 @@ Score buildScore() {
     };
 
     s.sections = {
-        {"intro", 0, 16000, {"dm9", "dm9", "dm9", "dm9"}, 0.0, 0, false, true, 700.0, 0.7, {}},
+        {"intro", 0, 16000, {"dm9", "dm9", "dm9", "dm9"}, 0.0, 0, false, true, 945.0, 0.7, {}},
         {"first snow", 16000, 48000, {"dm9", "bbmaj9", "fmaj7/a", "c69", "dm9", "bbmaj9", "fmaj7/a", "c69"},
-         0.55, 0, false, false, 1300.0, 0.8, {}},
+         0.55, 0, false, false, 1755.0, 0.8, {}},
         {"drift", 48000, 80000, {"gm9", "bbmaj9", "dm9", "asus4", "gm9", "bbmaj9", "dm9", "a"},
-         0.65, 2, true, false, 1700.0, 0.9, {0, 1, 2, 3, 4, 5, 6, 7}},
+         0.65, 2, true, false, 2295.0, 0.9, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"hush", 80000, 104000, {"bbmaj7#11", "bbmaj7#11", "fmaj7/a", "fmaj7/a", "gm9", "asus4"},
-         0.0, 0, false, true, 900.0, 0.85, {}},
+         0.0, 0, false, true, 1215.0, 0.85, {}},
         {"rising wind", 104000, 152000,
          {"dm9", "bbmaj9", "fmaj7/a", "c69", "gm9", "bbmaj9", "dm9", "asus4", "gm9", "bbmaj9", "dm9", "a"},
-         0.8, 1, true, false, 2600.0, 1.0, {-1, -1, -1, -1, 0, 1, 2, 3, 4, 5, 6, 7}},
+         0.8, 1, true, false, 3510.0, 1.0, {-1, -1, -1, -1, 0, 1, 2, 3, 4, 5, 6, 7}},
         {"thaw", 152000, 184000, {"dm9", "bbmaj9", "fmaj7/a", "c69", "dm9", "bbmaj9", "fmaj7/a", "c69"},
-         0.55, 4, true, false, 1500.0, 0.85, {8, 9, 10, 11, 12, 13, 14, 15}},
-        {"farewell", 184000, 200000, {"bbmaj9", "fmaj7/a", "gm9", "asus4"}, 0.4, 0, true, true, 1100.0, 0.8, {}},
-        {"credits", 200000, 215000, {"dm9", "dm9", "dm9", "dm9"}, 0.0, 0, false, true, 800.0, 0.75, {}},
+         0.55, 4, true, false, 2025.0, 0.85, {8, 9, 10, 11, 12, 13, 14, 15}},
+        {"farewell", 184000, 200000, {"bbmaj9", "fmaj7/a", "gm9", "asus4"}, 0.4, 0, true, true, 1485.0, 0.8, {}},
+        {"credits", 200000, 215000, {"dm9", "dm9", "dm9", "dm9"}, 0.0, 0, false, true, 1080.0, 0.75, {}},
     };
 
     s.accents = {

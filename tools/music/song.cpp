@@ -22,7 +22,7 @@ MixSettings mixFor(Instrument instrument) {
         case Instrument::Pad: return {0.22f, 0.55f, 0.0f};
         case Instrument::Piano: return {0.9f, 0.35f, 0.3f};
         case Instrument::Bell: return {0.5f, 0.7f, 0.15f};
-        case Instrument::Bass: return {0.38f, 0.08f, 0.0f};
+        case Instrument::Bass: return {0.32f, 0.08f, 0.0f};
         case Instrument::Heartbeat: return {0.4f, 0.12f, 0.0f};
         case Instrument::Lead: return {0.55f, 0.5f, 0.22f};
         case Instrument::Wind: return {0.3f, 0.35f, 0.0f};
@@ -118,8 +118,10 @@ private:
             const double count = static_cast<double>(chord->pad.size());
             for (std::size_t v = 0; v < chord->pad.size(); ++v) {
                 const double pan = -0.5 + static_cast<double>(v) / (count - 1.0);
+                // The low voices double the bass; kept soft they warm the chord without muddying it.
+                const double weight = v == 0 ? 0.55 : (v == 1 ? 0.8 : 1.0);
                 // The release overlaps the next chord's attack: the harmony dissolves into the next.
-                add(Instrument::Pad, bar.start, length + 0.4, chord->pad[v], 0.5 * bar.section->padLevel, pan);
+                add(Instrument::Pad, bar.start, length + 0.4, chord->pad[v], 0.5 * weight * bar.section->padLevel, pan);
             }
         });
     }
@@ -182,12 +184,15 @@ private:
     }
 
     void addShimmer() {
-        constexpr std::array<int, 6> kPentatonic = {74, 77, 79, 81, 84, 86};
         for (const Section& section : score_.sections) {
             if (!section.shimmer) continue;
             double time = section.startMs / 1000.0 + 0.8;
             while (time < section.endMs / 1000.0 - 1.5) {
-                add(Instrument::Bell, time, 2.5, kPentatonic[rng_.index(6)], rng_.between(0.12, 0.26),
+                // High chord tones only, so the scattered bells never rub against the harmony.
+                const Chord* chord = chordAt(time);
+                if (chord == nullptr) break;
+                const int note = chord->arpeggio[static_cast<std::size_t>(rng_.index(5))] + 12 * (1 + rng_.index(2));
+                add(Instrument::Bell, time, 2.5, note > 91 ? note - 12 : note, rng_.between(0.12, 0.26),
                     rng_.between(-0.7, 0.7));
                 time += rng_.between(1.3, 3.3);
             }
@@ -305,7 +310,7 @@ StereoBuffer renderSong(const Score& score) {
     pingPongEcho(echoSend, score.beatSeconds() * 0.75, 0.42, 2800.0, echoes);
     dry.mixIn(echoes, 0, 1.0f);
     reverbSend.mixIn(echoes, 0, 0.4f);
-    hallReverb(reverbSend, 5.5, 5200.0, dry);
+    hallReverb(reverbSend, 5.5, 6500.0, dry);
     // Whatever the voices do, the file starts and ends in silence.
     const std::size_t fadeIn = secondsToFrames(0.05);
     const std::size_t fadeOut = secondsToFrames(2.0);
