@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 #include "effects.h"
 #include "rng.h"
@@ -297,13 +298,28 @@ StereoBuffer renderSong(const Score& score) {
     const std::size_t frames = secondsToFrames(score.lengthMs / 1000.0);
     StereoBuffer dry(frames), reverbSend(frames), echoSend(frames);
     const Wavetable padWave(1.15);
-    for (const ScoredNote& scored : arrangeScore(score)) {
-        const MixSettings mix = mixFor(scored.instrument);
-        const StereoBuffer voice = renderVoice(scored, score, padWave);
-        const std::size_t offset = secondsToFrames(scored.note.start);
-        dry.mixIn(voice, offset, mix.gain);
-        if (mix.reverbSend > 0.0f) reverbSend.mixIn(voice, offset, mix.gain * mix.reverbSend);
-        if (mix.echoSend > 0.0f) echoSend.mixIn(voice, offset, mix.gain * mix.echoSend);
+    const std::vector<ScoredNote> notes = arrangeScore(score);
+    // Voices are rendered two at a time in batches and always mixed in note order, so the sum,
+    // and with it every byte of the file, does not depend on the threads.
+    constexpr std::size_t kBatch = 64;
+    std::vector<StereoBuffer> voices(kBatch);
+    for (std::size_t first = 0; first < notes.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, notes.size() - first);
+        auto renderEvery = [&](std::size_t parity) {
+            for (std::size_t i = parity; i < count; i += 2) voices[i] = renderVoice(notes[first + i], score, padWave);
+        };
+        std::thread helper(renderEvery, 1);
+        renderEvery(0);
+        helper.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            const ScoredNote& scored = notes[first + i];
+            const MixSettings mix = mixFor(scored.instrument);
+            const std::size_t offset = secondsToFrames(scored.note.start);
+            dry.mixIn(voices[i], offset, mix.gain);
+            if (mix.reverbSend > 0.0f) reverbSend.mixIn(voices[i], offset, mix.gain * mix.reverbSend);
+            if (mix.echoSend > 0.0f) echoSend.mixIn(voices[i], offset, mix.gain * mix.echoSend);
+            voices[i] = StereoBuffer();
+        }
     }
     // A dotted-eighth echo (three quarters of a beat) lets the pulse ripple across the stereo field.
     StereoBuffer echoes(frames);
