@@ -96,8 +96,8 @@ TEST_P(BakedFontTest, EveryByteFrom32To255HasOneCompleteCharLine) {
     ASSERT_EQ(chars.size(), 1u);
     const auto glyphs = linesOf("char");
     EXPECT_EQ(chars[0]->number(1), static_cast<int>(glyphs.size()));
-    const std::vector<std::string> fields = {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance",
-                                             "page", "chnl"};
+    const std::vector<std::string> fields = {"id",      "x",       "y",        "width", "height",
+                                             "xoffset", "yoffset", "xadvance", "page",  "chnl"};
     std::set<int> ids;
     for (const Line* line : glyphs) {
         ASSERT_EQ(line->tokens.size(), fields.size() + 1) << line->tokens[1];
@@ -188,9 +188,9 @@ TEST(BakedFontLatin1, UmlautGlyphIsAnAWithDotsAbove) {
     ASSERT_TRUE(glyphs.count('a') && glyphs.count(228));
     const Line& a = *glyphs['a'];
     const Line& umlaut = *glyphs[228];
-    EXPECT_EQ(umlaut.number(8), a.number(8));                // same advance
-    EXPECT_LT(umlaut.number(7), a.number(7));                // starts higher
-    EXPECT_GT(umlaut.number(5), a.number(5));                // and is taller
+    EXPECT_EQ(umlaut.number(8), a.number(8));  // same advance
+    EXPECT_LT(umlaut.number(7), a.number(7));  // starts higher
+    EXPECT_GT(umlaut.number(5), a.number(5));  // and is taller
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST(GlyphPacker, ReportsWhatDoesNotFit) {
     const std::vector<PackSize> four(4, PackSize{30, 30});
     EXPECT_TRUE(datatools::packRectangles(four, 64, 1, positions));
     EXPECT_FALSE(datatools::packRectangles(std::vector<PackSize>(5, PackSize{30, 30}), 64, 1, positions));
-    EXPECT_FALSE(datatools::packRectangles({{32, 32}, {32, 32}}, 64, 1, positions));  // neither side by side nor stacked
+    EXPECT_FALSE(
+        datatools::packRectangles({{32, 32}, {32, 32}}, 64, 1, positions));  // neither side by side nor stacked
     EXPECT_EQ(datatools::smallestPage({{3000, 10}}, 1, positions), 0);
 }
 
@@ -63,9 +64,9 @@ TEST(CodePage, BytesMapToLatin1WithTheWindowsAdditions) {
         int byte;
         char32_t character;
     } cases[] = {
-        {31, 0},       {32, U' '},     {65, U'A'},     {126, U'~'},    {127, 0},        {0x80, U'\u20AC'},
-        {0x81, 0},     {0x93, U'\u201C'}, {0x96, U'\u2013'}, {0x9F, U'\u0178'}, {0xA0, U'\u00A0'}, {0xE4, U'\u00E4'},
-        {0xFF, U'\u00FF'}, {256, 0},
+        {31, 0},           {32, U' '},        {65, U'A'},        {126, U'~'},       {127, 0},
+        {0x80, U'\u20AC'}, {0x81, 0},         {0x93, U'\u201C'}, {0x96, U'\u2013'}, {0x9F, U'\u0178'},
+        {0xA0, U'\u00A0'}, {0xE4, U'\u00E4'}, {0xFF, U'\u00FF'}, {256, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(datatools::characterForByte(c.byte), c.character) << "byte " << c.byte;
 }

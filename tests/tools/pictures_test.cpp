@@ -1,7 +1,6 @@
 // The generated pictures, loaded with DevIL the way the engine loads them.
-#include <gtest/gtest.h>
-
 #include <IL/il.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,9 +48,9 @@ double difference(const Picture& a, const Picture& b) {
 
 struct PictureCase {
     std::string name;
-    int size;        // width; height is the same except for the wide backgrounds
+    int size;  // width; height is the same except for the wide backgrounds
     int height;
-    bool alpha;      // carries a shape in alpha (else fully opaque)
+    bool alpha;  // carries a shape in alpha (else fully opaque)
 };
 
 std::vector<PictureCase> allPictures() {
@@ -164,7 +163,8 @@ TEST(Caustics, LoopWithoutAJumpAndTile) {
     std::vector<Picture> frames;
     for (int f = 1; f <= 32; ++f) frames.push_back(load(caustics(f)));
     double largestStep = 0.0;
-    for (std::size_t f = 1; f < frames.size(); ++f) largestStep = std::max(largestStep, difference(frames[f - 1], frames[f]));
+    for (std::size_t f = 1; f < frames.size(); ++f)
+        largestStep = std::max(largestStep, difference(frames[f - 1], frames[f]));
     EXPECT_GT(largestStep, 1.0) << "the pattern moves";
     EXPECT_LE(difference(frames.back(), frames.front()), largestStep * 1.1);
 

@@ -1,11 +1,12 @@
 // The score is hand-edited data that the script is timed against: it must stay consistent.
+#include "score.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
-#include "score.h"
 #include "tool_support.h"
 
 namespace {
@@ -56,7 +57,8 @@ TEST(Score, NamesOnlyChordsAndPhrasesItHas) {
 TEST(Score, CommittedTimingFileIsUpToDate) {
     const std::string written = tooltest::scratchDir("score") + "/score.txt";
     ASSERT_EQ(tooltest::run(std::string(MUSICGEN_EXE) + " --score " + written), 0);
-    EXPECT_EQ(tooltest::fileBytes(written), tooltest::fileBytes(std::string(ENGINE_SOURCE_DIR) + "/tools/music/score.txt"))
+    EXPECT_EQ(tooltest::fileBytes(written),
+              tooltest::fileBytes(std::string(ENGINE_SOURCE_DIR) + "/tools/music/score.txt"))
         << "run: musicgen --score tools/music/score.txt";
 }
 

@@ -87,10 +87,11 @@ TEST(OggWriter, RefusesBytesThatAreNotOggPages) {
         {"nothing", {}},
         {"not a page", {'R', 'I', 'F', 'F', 0, 0, 0, 0}},
         {"a header cut short", {'O', 'g', 'g', 'S', 0, 2, 0, 0}},
-        {"a body cut short", [] {
+        {"a body cut short",
+         [] {
              std::vector<std::uint8_t> page(27, 0);
              page[0] = 'O', page[1] = 'g', page[2] = 'g', page[3] = 'S';
-             page[26] = 1;        // one segment …
+             page[26] = 1;         // one segment …
              page.push_back(200);  // … of 200 bytes, none of which follow
              return page;
          }()},

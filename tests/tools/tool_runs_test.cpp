@@ -31,8 +31,8 @@ TEST(ToolRuns, FontsComeOutTheSameOnASecondRun) {
 TEST(ToolRuns, PicturesComeOutTheSameOnASecondRun) {
     const std::string dir = tooltest::scratchDir("pictures_again");
     // One of each kind of picture; the landscape with a lake, spruces and fog bands.
-    for (const char* name : {"image2.jpg", "hand2.png", "smoke1.png", "flowtest.png", "noise2.png", "kohina3.png",
-                             "cau_017.jpg"}) {
+    for (const char* name :
+         {"image2.jpg", "hand2.png", "smoke1.png", "flowtest.png", "noise2.png", "kohina3.png", "cau_017.jpg"}) {
         ASSERT_EQ(tooltest::run(quoted(PICTUREGEN_EXE) + " " + quoted(dir) + " --only " + name), 0) << name;
         EXPECT_EQ(tooltest::fileBytes(dir + "/graphics/" + name), tooltest::fileBytes(tooltest::graphicsPath(name)))
             << name;
@@ -41,10 +41,9 @@ TEST(ToolRuns, PicturesComeOutTheSameOnASecondRun) {
 
 TEST(ToolRuns, BadArgumentsPrintUsage) {
     const std::string dir = tooltest::scratchDir("arguments");
-    for (const std::string& command :
-         {quoted(FONTBAKE_EXE), quoted(FONTBAKE_EXE) + " --bogus", quoted(PICTUREGEN_EXE),
-          quoted(PICTUREGEN_EXE) + " " + dir + " --only", quoted(MUSICGEN_EXE), quoted(MUSICGEN_EXE) + " --score",
-          quoted(MUSICGEN_EXE) + " a b"}) {
+    for (const std::string& command : {quoted(FONTBAKE_EXE), quoted(FONTBAKE_EXE) + " --bogus", quoted(PICTUREGEN_EXE),
+                                       quoted(PICTUREGEN_EXE) + " " + dir + " --only", quoted(MUSICGEN_EXE),
+                                       quoted(MUSICGEN_EXE) + " --score", quoted(MUSICGEN_EXE) + " a b"}) {
         EXPECT_EQ(tooltest::run(command), 2) << command;
     }
     EXPECT_TRUE(fs::is_empty(dir));

@@ -55,8 +55,7 @@ StereoBuffer renderPad(const Note& note, const std::function<double(double)>& cu
         // Every 64 samples is smooth enough for a slow sweep and saves most of the tan() calls.
         if (i % 64 == 0) {
             const double absolute = note.start + static_cast<double>(i) / kSampleRate;
-            const double breathe =
-                1.0 + 0.25 * sineOfCycles(0.071 * absolute) + 0.1 * sineOfCycles(0.23 * absolute);
+            const double breathe = 1.0 + 0.25 * sineOfCycles(0.071 * absolute) + 0.1 * sineOfCycles(0.23 * absolute);
             const double cutoffHz = cutoffAt(absolute) * breathe;
             for (auto& f : filters) f.set(cutoffHz, 0.9);
         }

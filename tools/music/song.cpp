@@ -20,15 +20,24 @@ struct MixSettings {
 
 MixSettings mixFor(Instrument instrument) {
     switch (instrument) {
-        case Instrument::Pad: return {0.22f, 0.55f, 0.0f};
-        case Instrument::Piano: return {0.9f, 0.35f, 0.3f};
-        case Instrument::Bell: return {0.5f, 0.7f, 0.15f};
-        case Instrument::Bass: return {0.32f, 0.08f, 0.0f};
-        case Instrument::Heartbeat: return {0.4f, 0.12f, 0.0f};
-        case Instrument::Lead: return {0.55f, 0.5f, 0.22f};
-        case Instrument::Wind: return {0.3f, 0.35f, 0.0f};
-        case Instrument::Riser: return {0.35f, 0.6f, 0.0f};
-        case Instrument::Boom: return {0.6f, 0.3f, 0.0f};
+        case Instrument::Pad:
+            return {0.22f, 0.55f, 0.0f};
+        case Instrument::Piano:
+            return {0.9f, 0.35f, 0.3f};
+        case Instrument::Bell:
+            return {0.5f, 0.7f, 0.15f};
+        case Instrument::Bass:
+            return {0.32f, 0.08f, 0.0f};
+        case Instrument::Heartbeat:
+            return {0.4f, 0.12f, 0.0f};
+        case Instrument::Lead:
+            return {0.55f, 0.5f, 0.22f};
+        case Instrument::Wind:
+            return {0.3f, 0.35f, 0.0f};
+        case Instrument::Riser:
+            return {0.35f, 0.6f, 0.0f};
+        case Instrument::Boom:
+            return {0.6f, 0.3f, 0.0f};
     }
     return {0.0f, 0.0f, 0.0f};
 }
@@ -36,15 +45,24 @@ MixSettings mixFor(Instrument instrument) {
 // Release time of each voice, so arrangement can keep every note inside the piece.
 double releaseOf(Instrument instrument, const Note& note) {
     switch (instrument) {
-        case Instrument::Pad: return 3.5;
-        case Instrument::Piano: return 0.5;
-        case Instrument::Bell: return 1.5;
-        case Instrument::Bass: return 1.2;
-        case Instrument::Heartbeat: return 0.3;
-        case Instrument::Lead: return 0.7;
-        case Instrument::Wind: return note.length * 0.5;
-        case Instrument::Riser: return 0.12;
-        case Instrument::Boom: return 1.5;
+        case Instrument::Pad:
+            return 3.5;
+        case Instrument::Piano:
+            return 0.5;
+        case Instrument::Bell:
+            return 1.5;
+        case Instrument::Bass:
+            return 1.2;
+        case Instrument::Heartbeat:
+            return 0.3;
+        case Instrument::Lead:
+            return 0.7;
+        case Instrument::Wind:
+            return note.length * 0.5;
+        case Instrument::Riser:
+            return 0.12;
+        case Instrument::Boom:
+            return 1.5;
     }
     return 0.0;
 }
@@ -267,21 +285,30 @@ StereoBuffer renderVoice(const ScoredNote& scored, const Score& score, const Wav
             };
             return renderPad(note, cutoffAt, padWave);
         }
-        case Instrument::Piano: return renderPiano(note);
-        case Instrument::Bell: return renderBell(note);
-        case Instrument::Bass: return renderBass(note);
-        case Instrument::Heartbeat: return renderHeartbeat(note);
-        case Instrument::Lead: return renderLead(note, scored.seed);
-        case Instrument::Wind: return renderWind(note, scored.seed);
-        case Instrument::Riser: return renderRiser(note, scored.seed);
-        case Instrument::Boom: return renderBoom(note);
+        case Instrument::Piano:
+            return renderPiano(note);
+        case Instrument::Bell:
+            return renderBell(note);
+        case Instrument::Bass:
+            return renderBass(note);
+        case Instrument::Heartbeat:
+            return renderHeartbeat(note);
+        case Instrument::Lead:
+            return renderLead(note, scored.seed);
+        case Instrument::Wind:
+            return renderWind(note, scored.seed);
+        case Instrument::Riser:
+            return renderRiser(note, scored.seed);
+        case Instrument::Boom:
+            return renderBoom(note);
     }
     return StereoBuffer();
 }
 
 void normalise(StereoBuffer& mix, double target) {
     float peak = 0.0f;
-    for (std::size_t i = 0; i < mix.frames(); ++i) peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
+    for (std::size_t i = 0; i < mix.frames(); ++i)
+        peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
     if (peak <= 0.0f) return;
     const float gain = static_cast<float>(target / peak);
     for (std::size_t i = 0; i < mix.frames(); ++i) {
