@@ -1,0 +1,77 @@
+#include "core/sync_registry.h"
+
+#include "core/demo_system.h"
+#include "core/log.h"
+
+namespace democore {
+namespace {
+
+template <typename Record>
+const Record* findOrRemember(std::map<std::string, std::unique_ptr<Record>>& records, const std::string& name,
+                             const char* kind) {
+    const auto [entry, inserted] = records.try_emplace(name);
+    if (inserted) Log::line("Cannot find ", kind, " ", name, "!");
+    return entry->second.get();
+}
+
+template <typename Record>
+std::vector<Record> presentRecords(const std::map<std::string, std::unique_ptr<Record>>& records) {
+    std::vector<Record> result;
+    for (const auto& entry : records) {
+        if (entry.second) result.push_back(*entry.second);
+    }
+    return result;
+}
+
+}  // namespace
+
+SyncRegistry& SyncRegistry::instance() {
+    static SyncRegistry registry;
+    return registry;
+}
+
+void SyncRegistry::clearAll() {
+    beats_.clear();
+    triggerLists_.clear();
+    events_.clear();
+}
+
+void SyncRegistry::registerBeat(const std::string& name, const Beat& beat) {
+    Beat& stored = beats_[name] = beat;
+    stored.restart();
+}
+
+void SyncRegistry::registerTriggers(const std::string& name, const TriggerList& list) {
+    triggerLists_[name] = std::make_unique<TriggerList>(list);
+}
+
+void SyncRegistry::registerEvent(const std::string& name, const Event& event) {
+    events_[name] = std::make_unique<Event>(event);
+}
+
+const Event* SyncRegistry::getEvent(const std::string& name) { return findOrRemember(events_, name, "event"); }
+
+const TriggerList* SyncRegistry::getTriggers(const std::string& name) {
+    return findOrRemember(triggerLists_, name, "triggers");
+}
+
+const Beat* SyncRegistry::getBeat(const std::string& name) const {
+    const auto found = beats_.find(name);
+    return found == beats_.end() ? nullptr : &found->second;
+}
+
+std::vector<Event> SyncRegistry::allEvents() const { return presentRecords(events_); }
+
+std::vector<TriggerList> SyncRegistry::allTriggerLists() const { return presentRecords(triggerLists_); }
+
+void SyncRegistry::updateBeats() { updateBeatsAt(DemoSystem::instance().getTime()); }
+
+void SyncRegistry::updateBeatsAt(int t) {
+    for (auto& entry : beats_) entry.second.updateAt(t);
+}
+
+void SyncRegistry::clearBeatFlags() {
+    for (auto& entry : beats_) entry.second.newBeat = false;
+}
+
+}  // namespace democore

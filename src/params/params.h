@@ -1,0 +1,74 @@
+// The process-wide store of typed parameters that the script fills and the scenes read by name.
+// Reading never fails: a missing parameter is logged and answered with a fixed default, so a
+// production keeps running with a half-written script.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "params/param_namespace.h"
+
+namespace democore {
+
+class Params {
+public:
+    static Params& instance();
+
+    // The namespace that the one-argument getters read; stored in lower case.
+    void setCurrentNamespace(const std::string& name);
+    const std::string& currentNamespace() const { return currentNamespace_; }
+
+    // Adding never overwrites: a second parameter of the same type and name is logged and
+    // dropped, the first definition wins. A missing namespace is created.
+    void addFloat(const std::string& space, const std::string& name, float value);
+    void addInt(const std::string& space, const std::string& name, int value);
+    void addVector3(const std::string& space, const std::string& name, const Vector3& value);
+    void addColor3(const std::string& space, const std::string& name, const Color3& value);
+    void addColor4(const std::string& space, const std::string& name, const Color4& value);
+    void addString(const std::string& space, const std::string& name, const std::string& value);
+    void addBool(const std::string& space, const std::string& name, bool value);
+    void addBlendMode(const std::string& space, const std::string& name, int factor);
+    void addRange(const std::string& space, const std::string& name, const Range& value);
+
+    // Getters return a copy, or log and return the type's default when the parameter is missing
+    // (0, 0, (0,0,0), (0,0,0), (0,0,0,0), "", true, GL_ZERO, (0,0)). Asking a namespace that
+    // does not exist creates it empty.
+    float getFloat(const std::string& space, const std::string& name);
+    int getInt(const std::string& space, const std::string& name);
+    Vector3 getVector3(const std::string& space, const std::string& name);
+    Color3 getColor3(const std::string& space, const std::string& name);
+    Color4 getColor4(const std::string& space, const std::string& name);
+    std::string getString(const std::string& space, const std::string& name);
+    bool getBool(const std::string& space, const std::string& name);
+    int getBlendMode(const std::string& space, const std::string& name);
+    Range getRange(const std::string& space, const std::string& name);
+
+    // The same, in the current namespace.
+    float getFloat(const std::string& name) { return getFloat(currentNamespace_, name); }
+    int getInt(const std::string& name) { return getInt(currentNamespace_, name); }
+    Vector3 getVector3(const std::string& name) { return getVector3(currentNamespace_, name); }
+    Color3 getColor3(const std::string& name) { return getColor3(currentNamespace_, name); }
+    Color4 getColor4(const std::string& name) { return getColor4(currentNamespace_, name); }
+    std::string getString(const std::string& name) { return getString(currentNamespace_, name); }
+    bool getBool(const std::string& name) { return getBool(currentNamespace_, name); }
+    int getBlendMode(const std::string& name) { return getBlendMode(currentNamespace_, name); }
+    Range getRange(const std::string& name) { return getRange(currentNamespace_, name); }
+
+    // Empties every namespace but keeps the namespaces themselves: a script reload starts here.
+    void clearAll();
+
+    // All namespaces in name order (byte-wise), for writing them back as script text.
+    const std::map<std::string, ParamNamespace>& namespaces() const { return namespaces_; }
+
+    // Forgets everything, namespaces and current namespace included; for tests.
+    void reset();
+
+private:
+    Params() = default;
+    ParamNamespace& namespaceNamed(const std::string& name) { return namespaces_[name]; }
+
+    std::string currentNamespace_;
+    std::map<std::string, ParamNamespace> namespaces_;
+};
+
+}  // namespace democore

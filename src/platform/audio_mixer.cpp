@@ -1,0 +1,227 @@
+#include "platform/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+constexpr std::int64_t kBufferFrames = 4096;
+}
+
+struct Mixer::Voice {
+    bool active = false;
+    std::uint32_t generation = 0;
+    std::shared_ptr<const SoundData> data;
+    std::unique_ptr<Decoder> decoder;
+    // Decoded left/right pairs of the source frames [bufferStart, bufferEnd).
+    std::vector<float> buffer;
+    std::int64_t bufferStart = 0;
+    std::int64_t bufferEnd = 0;
+    std::int64_t decoderAt = 0;
+    // Where the sound ends for this channel: its length, or earlier when decoding failed.
+    std::int64_t frames = 0;
+    // Read position in source frames; fractional when the sound's rate differs from the output's.
+    double cursor = 0;
+    bool paused = false;
+    float volume = 1.0f;
+};
+
+unsigned soundLengthMs(const SoundData& data) {
+    if (data.sampleRate <= 0 || data.frames <= 0) return 0;
+    return static_cast<unsigned>(data.frames * 1000 / data.sampleRate);
+}
+
+Mixer::Mixer(int outputRate, int outputChannels, int maxChannels)
+    : outputRate_(outputRate), outputChannels_(outputChannels), voices_(static_cast<std::size_t>(maxChannels)) {}
+
+Mixer::~Mixer() = default;
+
+Mixer::Voice* Mixer::find(ChannelId id) {
+    if (id.index < 0 || id.index >= static_cast<int>(voices_.size())) return nullptr;
+    Voice& voice = voices_[static_cast<std::size_t>(id.index)];
+    return voice.active && voice.generation == id.generation ? &voice : nullptr;
+}
+
+AudioResult Mixer::start(std::shared_ptr<const SoundData> data, bool paused, ChannelId& id) {
+    // Opening a decoder can take milliseconds (Ogg scans for its length): do it outside the lock.
+    std::unique_ptr<Decoder> decoder;
+    if (const AudioResult opened = Decoder::open(data, decoder); opened != AudioResult::ok) return opened;
+    std::vector<float> buffer(static_cast<std::size_t>(kBufferFrames) * 2);
+
+    std::lock_guard<std::mutex> guard(lock_);
+    auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
+    if (free == voices_.end()) return AudioResult::channelsExhausted;
+    Voice& voice = *free;
+    const std::uint32_t generation = voice.generation + 1;
+    voice = Voice{};
+    voice.active = true;
+    voice.generation = generation;
+    voice.frames = data->frames;
+    voice.data = std::move(data);
+    voice.decoder = std::move(decoder);
+    voice.buffer = std::move(buffer);
+    voice.paused = paused;
+    id = ChannelId{static_cast<int>(free - voices_.begin()), generation};
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::stop(ChannelId id) {
+    std::unique_ptr<Decoder> retired;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        Voice* voice = find(id);
+        if (voice == nullptr) return AudioResult::invalidHandle;
+        retired = std::move(voice->decoder);
+        voice->data.reset();
+        voice->active = false;
+    }
+    return AudioResult::ok;
+}
+
+void Mixer::stopSound(const SoundData* data) {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (Voice& voice : voices_) {
+        if (!voice.active || voice.data.get() != data) continue;
+        voice.decoder.reset();
+        voice.data.reset();
+        voice.active = false;
+    }
+}
+
+AudioResult Mixer::setPaused(ChannelId id, bool paused) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    voice->paused = paused;
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::getPaused(ChannelId id, bool& paused) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    paused = voice->paused;
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::setVolume(ChannelId id, float volume) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    voice->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::getVolume(ChannelId id, float& volume) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    volume = voice->volume;
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::getPosition(ChannelId id, unsigned& ms) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    const double frame = std::min(voice->cursor, static_cast<double>(voice->frames));
+    ms = static_cast<unsigned>(frame * 1000.0 / voice->data->sampleRate);
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::setPosition(ChannelId id, unsigned ms) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    if (ms > soundLengthMs(*voice->data)) return AudioResult::invalidPosition;
+    // Rounded up, so that the position reads back as exactly `ms`.
+    const std::int64_t rate = voice->data->sampleRate;
+    const std::int64_t frame = (static_cast<std::int64_t>(ms) * rate + 999) / 1000;
+    // The decoder seeks when the next mix needs frames outside what is buffered.
+    voice->cursor = static_cast<double>(std::min(frame, voice->frames));
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::isPlaying(ChannelId id, bool& playing) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    playing = voice->cursor < static_cast<double>(voice->frames);
+    return AudioResult::ok;
+}
+
+// Makes the buffer start at `first`, keeping what is already decoded from there on so that
+// plain playback never seeks. Returns false when nothing could be decoded at `first`.
+bool Mixer::fill(Voice& voice, std::int64_t first) {
+    std::int64_t kept = 0;
+    if (first >= voice.bufferStart && first < voice.bufferEnd) {
+        kept = voice.bufferEnd - first;
+        std::memmove(voice.buffer.data(), voice.buffer.data() + (first - voice.bufferStart) * 2,
+                     static_cast<std::size_t>(kept) * 2 * sizeof(float));
+    } else if (voice.decoderAt != first) {
+        if (!voice.decoder->seek(first)) {
+            voice.frames = std::min(voice.frames, first);
+            voice.bufferStart = voice.bufferEnd = voice.decoderAt = 0;
+            return false;
+        }
+        voice.decoderAt = first;
+    }
+    const std::int64_t want = std::min(kBufferFrames - kept, voice.frames - (first + kept));
+    const std::int64_t got = want > 0 ? voice.decoder->readStereo(voice.buffer.data() + kept * 2, want) : 0;
+    voice.decoderAt += got;
+    voice.bufferStart = first;
+    voice.bufferEnd = first + kept + got;
+    // A decoding error ends the sound where the good data ends.
+    if (got < want) voice.frames = voice.bufferEnd;
+    return voice.bufferEnd > first;
+}
+
+void Mixer::mixVoice(Voice& voice, float* out, int frames) {
+    const double step = static_cast<double>(voice.data->sampleRate) / outputRate_;
+    const float gain = voice.volume;
+    for (int f = 0; f < frames; ++f) {
+        if (voice.cursor >= static_cast<double>(voice.frames)) break;
+        const auto i = static_cast<std::int64_t>(voice.cursor);
+        std::int64_t next = std::min(i + 1, voice.frames - 1);
+        if (i < voice.bufferStart || next >= voice.bufferEnd) {
+            if (!fill(voice, i)) break;
+            next = std::min(next, voice.bufferEnd - 1);
+        }
+        const float* a = voice.buffer.data() + (i - voice.bufferStart) * 2;
+        const float* b = voice.buffer.data() + (next - voice.bufferStart) * 2;
+        const auto t = static_cast<float>(voice.cursor - static_cast<double>(i));
+        const float left = (a[0] + (b[0] - a[0]) * t) * gain;
+        const float right = (a[1] + (b[1] - a[1]) * t) * gain;
+        float* frame = out + static_cast<std::ptrdiff_t>(f) * outputChannels_;
+        if (outputChannels_ == 1) {
+            frame[0] += 0.5f * (left + right);
+        } else {
+            frame[0] += left;
+            frame[1] += right;
+        }
+        voice.cursor += step;
+    }
+    voice.cursor = std::min(voice.cursor, static_cast<double>(voice.frames));
+}
+
+void Mixer::mixInto(float* out, int frames) {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (Voice& voice : voices_) {
+        if (voice.active && !voice.paused) mixVoice(voice, out, frames);
+    }
+}
+
+void Mixer::mix(float* out, int frames) {
+    const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(outputChannels_);
+    std::fill(out, out + samples, 0.0f);
+    mixInto(out, frames);
+    clipSamples(out, samples);
+}
+
+void clipSamples(float* samples, std::size_t count) {
+    for (std::size_t s = 0; s < count; ++s) samples[s] = std::clamp(samples[s], -1.0f, 1.0f);
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// One line of text placed in space: where it stands, and when it fades in and out.
+#pragma once
+
+#include <string>
+
+#include "math/color.h"
+#include "math/range.h"
+#include "math/vector3.h"
+
+namespace democore {
+
+struct TextItem {
+    std::string text;
+    float size = 0.0f;  // world units per font pixel
+    Range fadeIn;       // ms of demo time: 0 to 1 over this range
+    Range fadeOut;      // ms of demo time: 1 to 0 over this range
+    Color3 colour;
+    Vector3 position;  // the pen's start
+    bool visible = true;
+    // Drawn with the item so the random sequence stays the same; nothing turns the text yet.
+    float spinA = 0.0f;
+    float spinB = 0.0f;
+
+    // Outside this window the item is skipped altogether.
+    bool isActiveAt(int t) const {
+        const float time = static_cast<float>(t);
+        return time >= fadeIn.min && time <= fadeOut.max;
+    }
+    float alphaAt(int t) const {
+        const float time = static_cast<float>(t);
+        return fadeIn.normalize(time) * (1.0f - fadeOut.normalize(time));
+    }
+};
+
+}  // namespace democore

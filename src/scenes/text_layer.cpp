@@ -1,0 +1,30 @@
+#include "scenes/text_layer.h"
+
+#include "math/random.h"
+
+namespace democore {
+
+void TextLayer::setFont(const std::string& name) {
+    fontName_ = name;
+    items_.clear();
+}
+
+TextItem& TextLayer::add(const std::string& text, const Vector3& position, float size, const Color3& colour, int start,
+                         int duration) {
+    auto item = std::make_unique<TextItem>();
+    item->text = text;
+    item->position = position;
+    item->size = size;
+    item->colour = colour;
+    const float begin = static_cast<float>(start);
+    const float end = static_cast<float>(start) + static_cast<float>(duration);
+    item->fadeIn = Range(begin, begin + kFadeMs);
+    item->fadeOut = Range(end, end + kFadeMs);
+    item->visible = true;
+    item->spinA = demomath::randomBetween(-10.0f, 10.0f);
+    item->spinB = demomath::randomBetween(-5.0f, 5.0f);
+    items_.push_back(std::move(item));
+    return *items_.back();
+}
+
+}  // namespace democore

@@ -1,0 +1,48 @@
+#include "splines/spline_registry.h"
+
+#include <vector>
+
+#include "core/demo_system.h"
+#include "core/log.h"
+#include "core/text_file.h"
+#include "splines/spline_file.h"
+
+namespace demomath {
+
+SplineRegistry& SplineRegistry::instance() {
+    static SplineRegistry* registry = new SplineRegistry();  // never destroyed
+    return *registry;
+}
+
+std::string SplineRegistry::pathFor(const std::string& name) { return "data/splines/" + name + ".txt"; }
+
+void SplineRegistry::add(Spline& spline) { splines_[spline.name()] = &spline; }
+
+Spline* SplineRegistry::find(const std::string& name) const {
+    const auto entry = splines_.find(name);
+    if (entry == splines_.end()) {
+        democore::Log::line("cannot find spline ", name);
+        return nullptr;
+    }
+    return entry->second;
+}
+
+float SplineRegistry::valueNow(const std::string& name) const {
+    const Spline* spline = find(name);
+    return spline ? spline->valueAt(democore::DemoSystem::instance().getTime()) : 0.0f;
+}
+
+bool SplineRegistry::save(const Spline& spline) const {
+    // writeLines replaces the old file only once the new one is complete.
+    return democore::writeLines(pathFor(spline.name()), splineFileLines(spline));
+}
+
+void SplineRegistry::load(const std::string& name, Spline& spline) const {
+    const std::string path = pathFor(name);
+    std::vector<std::string> lines;
+    (void)democore::readLines(path, lines, true);  // logs an unopenable file itself
+    democore::Log::line("loadspline file ", path);
+    readSplineFileLines(lines, spline);
+}
+
+}  // namespace demomath

@@ -1,0 +1,103 @@
+// Test songs written with libsndfile, and a scratch folder per test so that songs, mixed output
+// and logs of tests running side by side never meet.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace testsongs {
+
+constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr int kWavFloat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+constexpr int kFlac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+
+struct SongSpec {
+    int format = kWavFloat;
+    int sampleRate = 44100;
+    int channels = 2;
+    double seconds = 1.0;
+    int onlyChannel = -1;  // when set, every other channel is silent
+};
+
+// Different in each channel, so a swap or a dropped channel shows; the left one starts at full
+// value, so the first mixed frame of a song is easy to find.
+inline float signal(int channel, std::int64_t frame, int sampleRate) {
+    const double t = static_cast<double>(frame) / sampleRate;
+    if (channel == 0) return static_cast<float>(0.5 * std::cos(2 * 3.141592653589793 * 440 * t));
+    return static_cast<float>(0.25 * std::sin(2 * 3.141592653589793 * 660 * t));
+}
+
+inline std::int64_t frameCount(const SongSpec& spec) {
+    return static_cast<std::int64_t>(std::llround(spec.seconds * spec.sampleRate));
+}
+
+inline void writeSong(const std::string& path, const SongSpec& spec = {}) {
+    SF_INFO info{};
+    info.samplerate = spec.sampleRate;
+    info.channels = spec.channels;
+    info.format = spec.format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    const std::int64_t frames = frameCount(spec);
+    std::vector<float> samples(static_cast<std::size_t>(frames * spec.channels));
+    for (std::int64_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < spec.channels; ++c) {
+            const bool silent = spec.onlyChannel >= 0 && c != spec.onlyChannel;
+            samples[f * spec.channels + c] = silent ? 0.0f : signal(c, f, spec.sampleRate);
+        }
+    }
+    EXPECT_EQ(sf_writef_float(file, samples.data(), frames), frames);
+    sf_close(file);
+}
+
+inline std::vector<std::uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Keeps the first `fraction` of a file's bytes.
+inline void truncateFile(const std::string& path, double fraction) {
+    std::vector<std::uint8_t> bytes = readBytes(path);
+    bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * fraction));
+    writeBytes(path, bytes);
+}
+
+// Runs the test inside scratch/<suite>.<test>, then returns to where it started.
+class ScratchFolder {
+public:
+    ScratchFolder() : previous_(std::filesystem::current_path()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        const std::filesystem::path folder = previous_ / "scratch" / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~ScratchFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+// SDL reads the driver name when the audio subsystem starts, so set it before anything opens.
+inline void useAudioDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
+
+}  // namespace testsongs
