@@ -1,10 +1,9 @@
 #include "core/jukebox.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "core/binary_file.h"
 #include "core/log.h"
 #include "platform/audio_system.h"
 
@@ -78,15 +77,13 @@ bool Jukebox::load(const std::string& path) {
     sound_.reset();
     length_ = 0;
     size_ = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!readFileBytes(path, bytes)) {
         Log::line("Cannot load sound stream ", path);
         return false;
     }
-    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
     size_ = static_cast<int>(bytes.size());
-    const AudioResult r =
-        system_ ? system_->createSound(std::move(bytes), sound_) : AudioResult::notInitialised;
+    const AudioResult r = system_ ? system_->createSound(std::move(bytes), sound_) : AudioResult::notInitialised;
     if (failed(r)) return false;
     length_ = sound_->lengthMs();
     return true;

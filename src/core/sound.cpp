@@ -1,13 +1,12 @@
 #include "core/sound.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/binary_file.h"
 #include "core/log.h"
 #include "platform/audio_system.h"
 
@@ -22,14 +21,6 @@ namespace {
 constexpr int kChannels = 100;
 constexpr int kEmulatedBufferFrames = 1024;
 constexpr int kSigmaTelRate = 48000;
-
-// Reads a whole file; false when it cannot be opened or read.
-bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -89,7 +80,7 @@ SoundStream::~SoundStream() { release(); }
 bool SoundStream::load(const std::string& path) {
     release();
     std::vector<std::uint8_t> bytes;
-    if (!readBytes(path, bytes)) {
+    if (!readFileBytes(path, bytes)) {
         Log::line("Cannot load sound stream ", path);
         return false;
     }

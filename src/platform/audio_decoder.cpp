@@ -42,9 +42,12 @@ SF_VIRTUAL_IO virtualIo() { return SF_VIRTUAL_IO{sourceLength, sourceSeek, sourc
 AudioResult openResult(int sfError) {
     switch (sfError) {
         case SF_ERR_UNRECOGNISED_FORMAT:
-        case SF_ERR_UNSUPPORTED_ENCODING: return AudioResult::formatUnsupported;
-        case SF_ERR_SYSTEM: return AudioResult::memory;
-        default: return AudioResult::fileBad;
+        case SF_ERR_UNSUPPORTED_ENCODING:
+            return AudioResult::formatUnsupported;
+        case SF_ERR_SYSTEM:
+            return AudioResult::memory;
+        default:
+            return AudioResult::fileBad;
     }
 }
 

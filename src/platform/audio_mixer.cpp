@@ -206,14 +206,22 @@ void Mixer::mixVoice(Voice& voice, float* out, int frames) {
     voice.cursor = std::min(voice.cursor, static_cast<double>(voice.frames));
 }
 
-void Mixer::mix(float* out, int frames) {
-    const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(outputChannels_);
-    std::fill(out, out + samples, 0.0f);
+void Mixer::mixInto(float* out, int frames) {
     std::lock_guard<std::mutex> guard(lock_);
     for (Voice& voice : voices_) {
         if (voice.active && !voice.paused) mixVoice(voice, out, frames);
     }
-    for (std::size_t s = 0; s < samples; ++s) out[s] = std::clamp(out[s], -1.0f, 1.0f);
+}
+
+void Mixer::mix(float* out, int frames) {
+    const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(outputChannels_);
+    std::fill(out, out + samples, 0.0f);
+    mixInto(out, frames);
+    clipSamples(out, samples);
+}
+
+void clipSamples(float* samples, std::size_t count) {
+    for (std::size_t s = 0; s < count; ++s) samples[s] = std::clamp(samples[s], -1.0f, 1.0f);
 }
 
 }  // namespace platform

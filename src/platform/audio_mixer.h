@@ -26,6 +26,8 @@ public:
 
     // Fills `frames` interleaved frames of the output format; silence where nothing plays.
     void mix(float* out, int frames);
+    // Adds this mixer's channels to `out` without clipping: several systems share one device.
+    void mixInto(float* out, int frames);
 
     [[nodiscard]] AudioResult start(std::shared_ptr<const SoundData> data, bool paused, ChannelId& id);
     [[nodiscard]] AudioResult stop(ChannelId id);
@@ -56,6 +58,9 @@ private:
     std::mutex lock_;
     std::vector<Voice> voices_;
 };
+
+// Keeps every sample inside -1..1.
+void clipSamples(float* samples, std::size_t count);
 
 // Length of a sound in whole milliseconds.
 unsigned soundLengthMs(const SoundData& data);

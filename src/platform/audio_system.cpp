@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <new>
 
 #include "core/log.h"
@@ -10,31 +11,62 @@ namespace platform {
 
 namespace {
 
+// One output device for the whole process: SDL's dummy and disk drivers open only one device,
+// so every system adds its own mixer to this one. The list changes only under SDL's device lock,
+// which the callback holds while it runs.
+struct SharedDevice {
+    SDL_AudioDeviceID id = 0;
+    int rate = 0;
+    int channels = 0;
+    std::vector<Mixer*> mixers;
+};
+
+SharedDevice& sharedDevice() {
+    static SharedDevice device;
+    return device;
+}
+
 void SDLCALL mixCallback(void* user, Uint8* stream, int length) {
-    auto* mixer = static_cast<Mixer*>(user);
-    const int frameBytes = static_cast<int>(sizeof(float)) * mixer->outputChannels();
-    mixer->mix(reinterpret_cast<float*>(stream), length / frameBytes);
+    auto* device = static_cast<SharedDevice*>(user);
+    auto* out = reinterpret_cast<float*>(stream);
+    const std::size_t samples = static_cast<std::size_t>(length) / sizeof(float);
+    const int frames = static_cast<int>(samples) / device->channels;
+    std::fill(out, out + samples, 0.0f);
+    for (Mixer* mixer : device->mixers) mixer->mixInto(out, frames);
+    clipSamples(out, samples);
 }
 
 int channelCount(SpeakerMode mode) {
     switch (mode) {
-        case SpeakerMode::mono: return 1;
-        case SpeakerMode::quad: return 4;
-        case SpeakerMode::surround: return 5;
-        case SpeakerMode::fivePointOne: return 6;
-        case SpeakerMode::sevenPointOne: return 8;
-        default: return 2;
+        case SpeakerMode::mono:
+            return 1;
+        case SpeakerMode::quad:
+            return 4;
+        case SpeakerMode::surround:
+            return 5;
+        case SpeakerMode::fivePointOne:
+            return 6;
+        case SpeakerMode::sevenPointOne:
+            return 8;
+        default:
+            return 2;
     }
 }
 
 SpeakerMode modeForChannels(int channels) {
     switch (channels) {
-        case 1: return SpeakerMode::mono;
-        case 4: return SpeakerMode::quad;
-        case 5: return SpeakerMode::surround;
-        case 6: return SpeakerMode::fivePointOne;
-        case 8: return SpeakerMode::sevenPointOne;
-        default: return SpeakerMode::stereo;
+        case 1:
+            return SpeakerMode::mono;
+        case 4:
+            return SpeakerMode::quad;
+        case 5:
+            return SpeakerMode::surround;
+        case 6:
+            return SpeakerMode::fivePointOne;
+        case 8:
+            return SpeakerMode::sevenPointOne;
+        default:
+            return SpeakerMode::stereo;
     }
 }
 
@@ -159,59 +191,81 @@ AudioResult AudioSystem::getDriverName(int driver, std::string& name) {
 }
 
 AudioResult AudioSystem::setSpeakerMode(SpeakerMode mode) {
-    if (device_ != 0) return AudioResult::alreadyInitialised;
+    if (mixer_) return AudioResult::alreadyInitialised;
     if (!isKnownMode(mode)) return AudioResult::invalidParam;
     speakerMode_ = mode;
     return AudioResult::ok;
 }
 
 AudioResult AudioSystem::setBufferSize(int frames) {
-    if (device_ != 0) return AudioResult::alreadyInitialised;
+    if (mixer_) return AudioResult::alreadyInitialised;
     if (!isPowerOfTwo(frames) || frames < 64 || frames > 32768) return AudioResult::invalidParam;
     bufferFrames_ = frames;
     return AudioResult::ok;
 }
 
 AudioResult AudioSystem::setSoftwareFormat(int sampleRate) {
-    if (device_ != 0) return AudioResult::alreadyInitialised;
+    if (mixer_) return AudioResult::alreadyInitialised;
     if (sampleRate < 8000 || sampleRate > 192000) return AudioResult::invalidParam;
     sampleRate_ = sampleRate;
     return AudioResult::ok;
 }
 
-bool AudioSystem::openDevice(int maxChannels) {
-    auto mixer = std::make_shared<Mixer>(sampleRate_, channelCount(speakerMode_), maxChannels);
+bool AudioSystem::openSharedDevice() {
+    SharedDevice& shared = sharedDevice();
     SDL_AudioSpec want{};
     want.freq = sampleRate_;
     want.format = AUDIO_F32SYS;
     want.channels = static_cast<Uint8>(channelCount(speakerMode_));
     want.samples = static_cast<Uint16>(bufferFrames_);
     want.callback = mixCallback;
-    want.userdata = mixer.get();
+    want.userdata = &shared;
     SDL_AudioSpec have{};
-    // No changes allowed: SDL converts our format to the hardware's, so the mixer's is exact.
+    // No changes allowed: SDL converts our format to the hardware's, so the mixers' is exact.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) return false;
-    mixer_ = std::move(mixer);
-    device_ = device;
-    outputDriver_ = currentDriver();
-    SDL_PauseAudioDevice(device_, 0);
+    shared.id = device;
+    shared.rate = want.freq;
+    shared.channels = want.channels;
+    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
+// A system that comes second mixes in the format the device already has.
+void AudioSystem::attach(int maxChannels) {
+    SharedDevice& shared = sharedDevice();
+    mixer_ = std::make_shared<Mixer>(shared.rate, shared.channels, maxChannels);
+    sampleRate_ = shared.rate;
+    speakerMode_ = modeForChannels(shared.channels);
+    outputDriver_ = currentDriver();
+    SDL_LockAudioDevice(shared.id);
+    shared.mixers.push_back(mixer_.get());
+    SDL_UnlockAudioDevice(shared.id);
+}
+
 AudioResult AudioSystem::init(int maxChannels) {
-    if (device_ != 0) return AudioResult::alreadyInitialised;
+    if (mixer_) return AudioResult::alreadyInitialised;
     if (maxChannels < 1 || maxChannels > 4096) return AudioResult::invalidParam;
     if (const AudioResult started = startSubsystem(); started != AudioResult::ok) return started;
-    if (openDevice(maxChannels)) return AudioResult::ok;
-    if (speakerMode_ != SpeakerMode::stereo) return AudioResult::outputCreateBuffer;
-    if (!switchToDummyDriver(SDL_GetError()) || !openDevice(maxChannels)) return AudioResult::outputFailed;
+    if (sharedDevice().id == 0 && !openSharedDevice()) {
+        if (speakerMode_ != SpeakerMode::stereo) return AudioResult::outputCreateBuffer;
+        if (!switchToDummyDriver(SDL_GetError()) || !openSharedDevice()) return AudioResult::outputFailed;
+    }
+    attach(maxChannels);
     return AudioResult::ok;
 }
 
 void AudioSystem::close() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    SharedDevice& shared = sharedDevice();
+    if (mixer_) {
+        SDL_LockAudioDevice(shared.id);
+        std::erase(shared.mixers, mixer_.get());
+        SDL_UnlockAudioDevice(shared.id);
+        if (shared.mixers.empty()) {
+            SDL_CloseAudioDevice(shared.id);
+            shared.id = 0;
+        }
+    }
     mixer_.reset();
     outputDriver_.clear();
     if (holdsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,5 +1,5 @@
-// The engine's own small sound library: a system owns one audio device and mixes the channels
-// playing on it; a sound is a song's file bytes, decoded as it plays; a channel is one playback
+// The engine's own small sound library: a system mixes the channels playing on it into the
+// process's audio device; a sound is a song's file bytes, decoded as it plays; a channel is one playback
 // of a sound. Every call comes from the main thread and returns an AudioResult.
 #pragma once
 
@@ -66,7 +66,8 @@ public:
     [[nodiscard]] AudioResult getDriverCaps(int driver, unsigned& caps, SpeakerMode& speakerMode);
     // "<SDL driver>: <device name>", or the SDL driver alone when it names no devices.
     [[nodiscard]] AudioResult getDriverName(int driver, std::string& name);
-    // These three shape the device that init opens.
+    // These three shape the device that init opens; a system initialised while another one is
+    // open shares that one's device and format.
     [[nodiscard]] AudioResult setSpeakerMode(SpeakerMode mode);
     [[nodiscard]] AudioResult setBufferSize(int frames);
     [[nodiscard]] AudioResult setSoftwareFormat(int sampleRate);
@@ -88,10 +89,10 @@ private:
     AudioSystem() = default;
     [[nodiscard]] AudioResult startSubsystem();
     [[nodiscard]] bool switchToDummyDriver(const std::string& reason);
-    [[nodiscard]] bool openDevice(int maxChannels);
+    [[nodiscard]] bool openSharedDevice();
+    void attach(int maxChannels);
 
     std::shared_ptr<Mixer> mixer_;
-    std::uint32_t device_ = 0;
     bool holdsSubsystem_ = false;
     SpeakerMode speakerMode_ = SpeakerMode::stereo;
     int bufferFrames_ = 512;

@@ -57,15 +57,15 @@ TEST_F(Probe, TurnsAwayFilesThatAreNotCompleteSounds) {
 
     struct Case {
         const char* source;
-        double keep;  // fraction of the source's bytes
+        double keep;           // fraction of the source's bytes
         AudioResult expected;  // ok stands for "any refusal": libsndfile decides which
     };
     const Case cases[] = {
         {"empty.ogg", 1.0, AudioResult::fileEmpty},
         {"silent.wav", 1.0, AudioResult::fileEmpty},
         {"text.ogg", 1.0, AudioResult::formatUnsupported},
-        {"wav.wav", 0.0003, AudioResult::ok},  // cut inside the 44-byte header
-        {"wav.wav", 0.5, AudioResult::fileTruncated},     // cut inside the samples
+        {"wav.wav", 0.0003, AudioResult::ok},          // cut inside the 44-byte header
+        {"wav.wav", 0.5, AudioResult::fileTruncated},  // cut inside the samples
         {"flac.flac", 0.5, AudioResult::fileTruncated},
         {"ogg.ogg", 0.5, AudioResult::fileTruncated},
         {"ogg.ogg", 0.999, AudioResult::fileTruncated},  // only the last page is missing
@@ -103,6 +103,7 @@ TEST_F(Probe, DecoderSeeksToTheSameSamplesAsAPlainRead) {
     ASSERT_EQ(seeking->readStereo(part.data(), 1500), 1500);
     ASSERT_TRUE(seeking->seek(at));
     ASSERT_EQ(seeking->readStereo(part.data(), 2000), 2000);
-    for (std::size_t i = 0; i < part.size(); ++i) ASSERT_NEAR(part[i], all[static_cast<std::size_t>(at) * 2 + i], 1e-4) << i;
+    for (std::size_t i = 0; i < part.size(); ++i)
+        ASSERT_NEAR(part[i], all[static_cast<std::size_t>(at) * 2 + i], 1e-4) << i;
     EXPECT_FALSE(seeking->seek(data->frames + 10));
 }

@@ -91,7 +91,7 @@ TEST_F(MixerTest, OutputIsTheSignalTimesTheGain) {
         float volume;
     };
     const Case cases[] = {
-        {"stereo full", 2, 2, 1.0f}, {"stereo half", 2, 2, 0.5f}, {"stereo silent", 2, 2, 0.0f},
+        {"stereo full", 2, 2, 1.0f},       {"stereo half", 2, 2, 0.5f},          {"stereo silent", 2, 2, 0.0f},
         {"mono song doubled", 1, 2, 1.0f}, {"mono output averaged", 2, 1, 1.0f}, {"above one clamps", 2, 2, 3.0f},
         {"six speakers", 2, 6, 0.5f},
     };

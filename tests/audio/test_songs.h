@@ -26,6 +26,7 @@ struct SongSpec {
     int sampleRate = 44100;
     int channels = 2;
     double seconds = 1.0;
+    int onlyChannel = -1;  // when set, every other channel is silent
 };
 
 // Different in each channel, so a swap or a dropped channel shows; the left one starts at full
@@ -50,7 +51,10 @@ inline void writeSong(const std::string& path, const SongSpec& spec = {}) {
     const std::int64_t frames = frameCount(spec);
     std::vector<float> samples(static_cast<std::size_t>(frames * spec.channels));
     for (std::int64_t f = 0; f < frames; ++f) {
-        for (int c = 0; c < spec.channels; ++c) samples[f * spec.channels + c] = signal(c, f, spec.sampleRate);
+        for (int c = 0; c < spec.channels; ++c) {
+            const bool silent = spec.onlyChannel >= 0 && c != spec.onlyChannel;
+            samples[f * spec.channels + c] = silent ? 0.0f : signal(c, f, spec.sampleRate);
+        }
     }
     EXPECT_EQ(sf_writef_float(file, samples.data(), frames), frames);
     sf_close(file);

@@ -4,6 +4,7 @@
 
 #include "core/demo_system.h"
 #include "support/log_capture.h"
+#include "support/scratch_folder.h"
 
 using namespace democore;
 
@@ -12,6 +13,7 @@ namespace {
 class SyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        enterScratchFolder();
         SyncRegistry::instance().clearAll();
         DemoSystem::instance().reset();
     }
