@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/sync_registry.h"
 #include "platform/virtual_keys.h"
+#include "script/script_loader.h"
 
 namespace democore {
 
@@ -14,11 +15,12 @@ Demo::Demo(int productionType, std::string scriptPath, const StartupDialog& dial
     : DemoContext(productionType), scriptPath_(std::move(scriptPath)) {
     Log::line("initializing demo");
     loadScript();
-    config_ = dialog ? dialog() : std::nullopt;
-    ready_ = config_.has_value();
+    DemoSystem& system = DemoSystem::instance();
+    // The script's developer mode decides the dialog's defaults.
+    config_.emplace(system.isDeveloperMode());
+    ready_ = dialog && dialog(*config_);
     if (!ready_) return;
 
-    DemoSystem& system = DemoSystem::instance();
     // A window that cannot be opened has been reported; the run goes on without one.
     (void)system.openWindow(*config_);
     const std::string song = system.getSong();
@@ -168,7 +170,9 @@ void Demo::stopwatch() {
 }
 
 void Demo::loadScript() {
-    // The script loader fills the timeline, end time, settings and the shared stores here.
+    // A fresh loader each time: it fills the timeline, end time, settings and the shared stores.
+    ScriptLoader loader;
+    loader.load(scriptPath_, *this);
 }
 
 }  // namespace democore

@@ -13,6 +13,7 @@
 #include "core/demo_context.h"
 #include "core/demo_system.h"
 #include "core/scene.h"
+#include "core/startup_config.h"
 #include "core/step_accumulator.h"
 
 namespace democore {
@@ -33,8 +34,8 @@ struct TimelineEntry {
 
 class Demo : public DemoContext {
 public:
-    // The start-up dialog: the window settings, or nothing when the user cancelled.
-    using StartupDialog = std::function<std::optional<WindowSettings>()>;
+    // Shows the start-up dialog (or takes its answers otherwise); false when it was cancelled.
+    using StartupDialog = std::function<bool(StartupConfig&)>;
 
     // Reads the script, runs the dialog and, when it was accepted, opens the window and loads
     // the music behind the first loading bar.
@@ -55,7 +56,8 @@ public:
     std::vector<const TimelineEntry*> entriesByStart() const;
     void clearTimeline() { timeline_.clear(); }
     bool isRunning() const { return running_; }
-    const std::optional<WindowSettings>& startupChoice() const { return config_; }
+    // The dialog's answers; null before the dialog ran.
+    const StartupConfig* startupConfig() const { return config_ ? &*config_ : nullptr; }
 
     void handleKeys() override;
     bool isReady() override { return ready_; }
@@ -76,7 +78,7 @@ private:
     std::map<std::string, std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Scene>> replacedScenes_;
     std::vector<std::unique_ptr<TimelineEntry>> timeline_;
-    std::optional<WindowSettings> config_;
+    std::optional<StartupConfig> config_;
     bool ready_ = false;
     std::string scriptPath_;
     bool running_ = false;

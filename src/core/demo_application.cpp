@@ -116,14 +116,15 @@ std::string windowTitle(bool developerMode, int timeMs, float fps) {
     return title.str();
 }
 
-WindowSettings settingsWithoutDialog(const LaunchOptions& options) {
-    WindowSettings settings;
-    if (options.width) settings.width = *options.width;
-    if (options.height) settings.height = *options.height;
-    if (options.samples) settings.samples = *options.samples;
-    if (options.fullscreen) settings.fullscreen = *options.fullscreen;
-    if (options.noSound) settings.sound = false;
-    return settings;
+bool answerStartupDialog(StartupConfig& config, const LaunchOptions& options) {
+    if (!options.noDialog) return config.run();
+    config.acceptDefaults();
+    if (options.fullscreen) config.setFullscreen(*options.fullscreen);
+    if (options.noSound) config.setSound(false);
+    // The parser has checked both values, so neither setter can refuse them.
+    if (options.width && options.height) (void)config.setSize(*options.width, *options.height);
+    if (options.samples) (void)config.setSamples(*options.samples);
+    return true;
 }
 
 int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) {
@@ -131,9 +132,9 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
 
-    // The start-up dialog is shown here unless the options answer it; until it exists the
-    // program always starts with its defaults.
-    const Demo::StartupDialog dialog = [&options] { return std::optional(settingsWithoutDialog(options)); };
+    const Demo::StartupDialog dialog = [&options](StartupConfig& config) {
+        return answerStartupDialog(config, options);
+    };
     auto demo = std::make_unique<Demo>(kDemoProduction, kScriptPath, dialog);
     if (!demo->isReady()) {
         demo.reset();

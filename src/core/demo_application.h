@@ -7,6 +7,7 @@
 
 #include "core/command_line.h"
 #include "core/demo_system.h"
+#include "core/startup_config.h"
 
 namespace democore {
 
@@ -22,8 +23,9 @@ int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes);
 // Runs the production in the current folder; returns the exit code.
 int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes);
 
-// The dialog's answers without the dialog: its defaults, then the single answers given.
-WindowSettings settingsWithoutDialog(const LaunchOptions& options);
+// Runs the start-up dialog, or with --no-dialog (or a single answer given) takes its defaults
+// and then the single answers. False when the dialog was cancelled.
+bool answerStartupDialog(StartupConfig& config, const LaunchOptions& options);
 
 // "time = 12345 fps = 59.8802" in developer mode, the production's title otherwise.
 std::string windowTitle(bool developerMode, int timeMs, float fps);

@@ -13,8 +13,6 @@ namespace democore {
 
 namespace vk = platform::vk;
 
-int samplesForIndex(int multisampleIndex) { return multisampleIndex <= 0 ? 0 : 1 << multisampleIndex; }
-
 DemoSystem& DemoSystem::instance() {
     static DemoSystem system;
     return system;

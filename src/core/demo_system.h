@@ -21,20 +21,7 @@ namespace democore {
 class DemoContext;
 class Sound;
 class SoundStream;
-
-// What the window is opened with: the start-up dialog's answers.
-struct WindowSettings {
-    int width = 1280;
-    int height = 720;
-    int refreshRate = 0;  // 0: any
-    int samples = 0;      // 0: no multisampling
-    bool fullscreen = false;
-    bool alwaysOnTop = false;
-    bool sound = true;
-};
-
-// The dialog offers multisampling as an index: 0 is none, otherwise 2 to its power samples.
-int samplesForIndex(int multisampleIndex);
+class StartupConfig;
 
 class DemoSystem {
 public:
@@ -44,7 +31,7 @@ public:
     // Creates the window object, view and clock; zeroes the loading bar and fps state.
     void initialise();
     // Window, GL state and GLEW; false (logged) when the window cannot be created.
-    [[nodiscard]] bool openWindow(const WindowSettings& settings);
+    [[nodiscard]] bool openWindow(const StartupConfig& config);
     // Loads the song into a new stream and sets its volume; failures are logged by the stream.
     bool loadMusic(const std::string& path);
 

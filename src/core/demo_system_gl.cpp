@@ -5,24 +5,25 @@
 
 #include "core/demo_system.h"
 #include "core/log.h"
+#include "core/startup_config.h"
 #include "platform/gl_view.h"
 #include "platform/gl_window.h"
 
 namespace democore {
 
-bool DemoSystem::openWindow(const WindowSettings& settings) {
+bool DemoSystem::openWindow(const StartupConfig& config) {
     Log::line("sound loaded, creating window");
     if (!window_) initialise();
     // The dialog's Sound box counts even when the window fails: the user asked for silence.
-    soundAllowed_ = settings.sound;
-    if (!window_->createWindow(settings.width, settings.height, 32, settings.fullscreen, settings.alwaysOnTop,
-                               settings.samples, settings.refreshRate)) {
+    soundAllowed_ = config.sound();
+    if (!window_->createWindow(config.width(), config.height(), 32, config.fullscreen(), config.alwaysOnTop(),
+                               config.samples(), config.frequency())) {
         Log::line("ERROR! could not create window!\n");
         Log::line("ERROR! could not create window!\n");
         return false;
     }
     Log::line("window created, starting up openGL");
-    if (!view_->init(settings.width, settings.height)) {
+    if (!view_->init(config.width(), config.height())) {
         Log::line("ERROR! could not initialize OpenGL!\n");
         return false;
     }

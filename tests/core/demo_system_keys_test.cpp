@@ -178,7 +178,7 @@ TEST_F(SystemTest, AVisibleGuiThatUsesTheKeysSwallowsThem) {
     EXPECT_EQ(production.keyCalls, 2);
 }
 
-TEST_F(SystemTest, LoadingBarCountersAndSampleIndex) {
+TEST_F(SystemTest, LoadingBarCountsWithoutAWindow) {
     system.addLoadTotal(30);
     system.addLoadDone(2);
     EXPECT_EQ(system.getLoadTotal(), 30);
@@ -186,9 +186,6 @@ TEST_F(SystemTest, LoadingBarCountersAndSampleIndex) {
     system.drawLoadingBar();  // no window: nothing to draw into, and no crash
     system.initialise();
     EXPECT_EQ(system.getLoadTotal(), 0);
-    EXPECT_EQ(samplesForIndex(0), 0);
-    EXPECT_EQ(samplesForIndex(1), 2);
-    EXPECT_EQ(samplesForIndex(3), 8);
 }
 
 TEST_F(SystemTest, SeekJumpAndPauseMoveMusicAndClockTogether) {

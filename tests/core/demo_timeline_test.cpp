@@ -52,8 +52,7 @@ protected:
 
     // A demo whose dialog was cancelled: no window or music, the timeline works all the same.
     std::unique_ptr<Demo> makeDemo() {
-        return std::make_unique<Demo>(kDemoProduction, "data/script.txt",
-                                      [] { return std::optional<WindowSettings>(); });
+        return std::make_unique<Demo>(kDemoProduction, "data/script.txt", [](StartupConfig&) { return false; });
     }
     RecordingScene* add(Demo& demo, const std::string& name) {
         auto scene = std::make_unique<RecordingScene>(name, journal);
