@@ -16,8 +16,8 @@ float fraction(int t, int from, int to) {
 }
 
 int clampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool earlier(const ControlPoint& a, const ControlPoint& b) { return a.time < b.time; }
@@ -111,7 +111,8 @@ float Spline::cardinal(int i, float u) const {
     const float m0 = i == 0 ? 0.0f : yNext - points_[i - 1].value;
     const float m1 = i == n - 2 ? 0.0f : points_[i + 2].value - yi;
     const float u2 = u * u, u3 = u2 * u;
-    return (2 * u3 - 3 * u2 + 1) * yi + (3 * u2 - 2 * u3) * yNext + stiffness_ * ((u3 - 2 * u2 + u) * m0 + (u3 - u2) * m1);
+    return (2 * u3 - 3 * u2 + 1) * yi + (3 * u2 - 2 * u3) * yNext +
+           stiffness_ * ((u3 - 2 * u2 + u) * m0 + (u3 - u2) * m1);
 }
 
 float Spline::hermite(int i, float u) const {

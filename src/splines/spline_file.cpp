@@ -1,36 +1,23 @@
 #include "splines/spline_file.h"
 
-#include <locale>
-#include <sstream>
-
 #include "core/text_file.h"
 #include "script/number_format.h"
+#include "script/script_values.h"
 
 namespace demomath {
 namespace {
 
-// Formatted decimal input: a leading number is enough ("12abc" is 12, "1.9" as an int is 1).
-// Leaves `value` alone and returns false when the token does not start with a number.
-template <typename T>
-bool parseNumber(const std::string& token, T& value) {
-    std::istringstream in(token);
-    in.imbue(std::locale::classic());
-    T parsed{};
-    if (!(in >> parsed)) return false;
-    value = parsed;
-    return true;
+using democore::tokenAt;  // tokens counted from 0; a missing token is empty and fails every parse
+
+int intOr(const std::string& token, int fallback) {
+    int value = fallback;
+    (void)democore::parseInt(token, value);
+    return value;
 }
 
-// Token k counted from 1; an absent token is empty and fails every parse.
-const std::string& tokenAt(const std::vector<std::string>& tokens, std::size_t k) {
-    static const std::string empty;
-    return k <= tokens.size() ? tokens[k - 1] : empty;
-}
-
-template <typename T>
-T numberOr(const std::string& token, T fallback) {
-    T value = fallback;
-    (void)parseNumber(token, value);
+float floatOr(const std::string& token, float fallback) {
+    float value = fallback;
+    (void)democore::parseFloat(token, value);
     return value;
 }
 
@@ -60,23 +47,24 @@ void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline) 
         const std::vector<std::string> tokens = democore::splitTokens(line);
         if (tokens.empty()) continue;
         const std::string& key = tokens[0];
-        const std::string& value = tokenAt(tokens, 3);
+        const std::string& value = tokenAt(tokens, 2);
         if (key == "name") {
             spline.setName(value);
         } else if (key == "type") {
-            spline.setType(numberOr(value, 0));
+            spline.setType(intOr(value, 0));
         } else if (key == "stiffness") {
-            spline.setStiffness(numberOr(value, 0.0f));
+            spline.setStiffness(floatOr(value, 0.0f));
         } else if (key == "tension") {
-            spline.setTension(numberOr(value, 0.0f));
+            spline.setTension(floatOr(value, 0.0f));
         } else if (key == "bias") {
-            spline.setBias(numberOr(value, 0.0f));
+            spline.setBias(floatOr(value, 0.0f));
         } else if (key == "controlpoint") {
             ControlPoint point;
-            point.time = numberOr(tokenAt(tokens, 4), 0);
-            point.value = numberOr(tokenAt(tokens, 5), 0.0f);
-            point.split = tokenAt(tokens, 6) == "true";
-            (void)parseNumber(tokenAt(tokens, 7), twin);
+            // "controlpoint <index> = <time> <value> <split> <twin>"; index and "=" are not checked.
+            point.time = intOr(tokenAt(tokens, 3), 0);
+            point.value = floatOr(tokenAt(tokens, 4), 0.0f);
+            point.split = tokenAt(tokens, 5) == "true";
+            twin = intOr(tokenAt(tokens, 6), twin);
             point.twin = twin;
             spline.appendPoint(point);
         }

@@ -43,9 +43,8 @@ TEST(BezierCurve, EvaluatesSegmentsWithTheirHandles) {
     };
     // Segment 0 at u = 0.5: P0/8 + 3 H0/8 + 3 H1/8 + P1/8; segment 1 has H1 = (1, 1, 0), H2 = (2, -1, 0).
     const Case cases[] = {
-        {0.0f, {0, 0, 0}},          {0.25f, {0.5f, 0.75f, 0}}, {0.5f, {1, 0, 0}},
-        {0.75f, {1.5f, 0, 0}},      {1.0f, {2, 0, 0}},         {-0.01f, {0, 0, 0}},
-        {1.01f, {0, 0, 0}},         {kNaN, {0, 0, 0}},
+        {0.0f, {0, 0, 0}}, {0.25f, {0.5f, 0.75f, 0}}, {0.5f, {1, 0, 0}},  {0.75f, {1.5f, 0, 0}},
+        {1.0f, {2, 0, 0}}, {-0.01f, {0, 0, 0}},       {1.01f, {0, 0, 0}}, {kNaN, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -166,8 +165,8 @@ TEST(LinearCurve, InterpolatesStraightBetweenPoints) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {0.0f, {0, 0, 0}},   {0.25f, {0.5f, 0, 0}}, {0.5f, {1, 0, 0}},  {0.75f, {1, 1, 0}},
-        {1.0f, {1, 2, 0}},   {-0.1f, {0, 0, 0}},    {1.1f, {0, 0, 0}},  {kNaN, {0, 0, 0}},
+        {0.0f, {0, 0, 0}}, {0.25f, {0.5f, 0, 0}}, {0.5f, {1, 0, 0}}, {0.75f, {1, 1, 0}},
+        {1.0f, {1, 2, 0}}, {-0.1f, {0, 0, 0}},    {1.1f, {0, 0, 0}}, {kNaN, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);

@@ -6,6 +6,8 @@
 
 #include "gfx/texture_manager.h"
 #include "params/params.h"
+#include "recording_production.h"
+#include "script/script_loader.h"
 #include "support/log_capture.h"
 #include "support/scratch_folder.h"
 
@@ -49,6 +51,17 @@ protected:
         noise.upload = false;
         TextureManager::instance().setOptions("noise1.png", noise);
         TextureManager::instance().setOptions("hand.png", hand);
+    }
+
+    // Loads the file into emptied stores with the real script loader; returns its log lines.
+    static std::vector<std::string> loadInto(const std::string& path) {
+        Params::instance().reset();
+        TextureManager::instance().reset();
+        LogCapture loadLog("load_log.txt");
+        RecordingProduction production;
+        ScriptLoader loader;
+        EXPECT_TRUE(loader.load(path, production));
+        return loadLog.messages();
     }
 
     ScratchFolder folder_;
@@ -127,4 +140,50 @@ TEST_F(ScriptWriter, AFailedWriteKeepsTheOldFileAndReportsIt) {
 
     EXPECT_FALSE(saveScript("no/such/folder/script.txt"));
     EXPECT_TRUE(log_.messages().empty());
+}
+
+TEST_F(ScriptWriter, TheLoaderReadsEveryParameterAndTextureOptionBack) {
+    fillStores();
+    Params::instance().addString("velmora", "nothing", "");
+    const std::vector<std::string> written = scriptLines();
+    ASSERT_TRUE(saveScript("saved.txt"));
+
+    EXPECT_EQ(loadInto("saved.txt"), (std::vector<std::string>{"loading script saved.txt", "Parsing done!"}));
+    EXPECT_EQ(scriptLines(), written);  // nothing lost, nothing added
+
+    Params& params = Params::instance();
+    EXPECT_EQ(params.getFloat("velmora", "tiny"), 1e-07f);
+    EXPECT_EQ(params.getInt("velmora", "count"), -40);
+    EXPECT_EQ(params.getVector3("velmora", "wind"), Vector3(1, 0.25f, -2));
+    EXPECT_EQ(params.getColor3("velmora", "sky"), Color3(0.1f, 0.2f, 0.3f));
+    const Color4 glow = params.getColor4("velmora", "glow");
+    EXPECT_EQ(glow.a, 0.75f);
+    EXPECT_EQ(glow.alphaScale, 1.0f);
+    EXPECT_EQ(params.getString("velmora", "title"), "snow over the lake");
+    EXPECT_EQ(params.getString("velmora", "nothing"), "");
+    EXPECT_FALSE(params.getBool("velmora", "snow"));
+    EXPECT_EQ(params.getBlendMode("velmora", "mode"), 0x302);
+    EXPECT_EQ(params.getRange("velmora", "size"), Range(2, 1234570));  // six significant digits
+    EXPECT_EQ(params.getFloat("alpha", "size"), 3.0f);
+    const TextureOptions* noise = TextureManager::instance().getOptions("noise1.png");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_FALSE(noise->filter);
+    EXPECT_TRUE(noise->retain);
+    EXPECT_FALSE(noise->upload);
+    const TextureOptions* hand = TextureManager::instance().getOptions("hand.png");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->mipmap);
+    EXPECT_FALSE(hand->wrap);
+}
+
+TEST_F(ScriptWriter, TheFixedBlendLineIsReportedOnReadingAndDropsOnlyThatParameter) {
+    Params::instance().addBlendMode("fx", "source", 0x300);
+    Params::instance().addFloat("fx", "after", 2.5f);
+    ASSERT_TRUE(saveScript("saved.txt"));
+    // Lines: namespace fx, {, float after, blendmodes ...
+    EXPECT_EQ(loadInto("saved.txt"),
+              (std::vector<std::string>{"loading script saved.txt", "!! parse error on line(4) : syntax error",
+                                        "!! parse error on line(4) : unknown symbol \"blendmodes\"", "Parsing done!"}));
+    EXPECT_EQ(Params::instance().getFloat("fx", "after"), 2.5f);
+    EXPECT_TRUE(Params::instance().namespaces().at("fx").blendModes.empty());
 }

@@ -124,7 +124,8 @@ TEST(SplineEdit, PointsStaySortedWithEqualTimesInInsertionOrder) {
     spline.appendPoint({500, 0.9f, false, -1});
     std::vector<std::pair<int, float>> seen;
     for (const ControlPoint& p : spline.points()) seen.emplace_back(p.time, p.value);
-    EXPECT_EQ(seen, (std::vector<std::pair<int, float>>{{0, 0.0f}, {500, 0.9f}, {1000, 0.1f}, {1000, 0.3f}, {2000, 0.2f}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int, float>>{{0, 0.0f}, {500, 0.9f}, {1000, 0.1f}, {1000, 0.3f}, {2000, 0.2f}}));
     EXPECT_EQ(spline.firstTime(), 0);
     EXPECT_EQ(spline.lastTime(), 2000);
 }
