@@ -16,6 +16,11 @@ SplineRegistry& SplineRegistry::instance() {
 
 std::string SplineRegistry::pathFor(const std::string& name) { return "data/splines/" + name + ".txt"; }
 
+bool SplineRegistry::isPlainName(const std::string& name) {
+    // A name becomes a file name in data/splines/: it must not reach another folder.
+    return !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos;
+}
+
 void SplineRegistry::add(Spline& spline) { splines_[spline.name()] = &spline; }
 
 Spline* SplineRegistry::find(const std::string& name) const {
@@ -33,11 +38,19 @@ float SplineRegistry::valueNow(const std::string& name) const {
 }
 
 bool SplineRegistry::save(const Spline& spline) const {
+    if (!isPlainName(spline.name())) {
+        democore::Log::line("refusing spline name ", spline.name());
+        return false;
+    }
     // writeLines replaces the old file only once the new one is complete.
     return democore::writeLines(pathFor(spline.name()), splineFileLines(spline));
 }
 
 void SplineRegistry::load(const std::string& name, Spline& spline) const {
+    if (!isPlainName(name)) {
+        democore::Log::line("refusing spline name ", name);
+        return;
+    }
     const std::string path = pathFor(name);
     std::vector<std::string> lines;
     (void)democore::readLines(path, lines, true);  // logs an unopenable file itself

@@ -69,3 +69,19 @@ TEST_F(Registry, ValueNowFollowsTheDemoClock) {
     EXPECT_EQ(log_.messages(), std::vector<std::string>{"cannot find spline nothing"});
     democore::DemoSystem::instance().reset();
 }
+
+TEST_F(Registry, NamesThatWouldLeaveTheSplineFolderAreRefused) {
+    ScratchFolder::writeFile("data/outside.txt", "precious\n");
+    std::filesystem::create_directories("data/splines");
+    for (const std::string name : {"../outside", "a/b", "", ".hidden"}) {
+        Spline spline;
+        spline.setName(name);
+        EXPECT_FALSE(registry_.save(spline)) << name;
+        registry_.load(name, spline);
+    }
+    EXPECT_EQ(ScratchFolder::readFile("data/outside.txt"), "precious\n");
+    EXPECT_EQ(log_.messages().front(), "refusing spline name ../outside");
+    Spline plain;
+    plain.setName("fade");
+    EXPECT_TRUE(registry_.save(plain));
+}
