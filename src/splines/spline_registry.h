@@ -26,7 +26,7 @@ public:
     void load(const std::string& name, Spline& spline) const;
 
     static std::string pathFor(const std::string& name);
-    // True for a name that stays a file inside data/splines/ (no folder separators, no leading dot).
+    // True for a name that stays a file inside data/splines/ (no folder separators).
     static bool isPlainName(const std::string& name);
     // Forgets every entry (tests).
     void clear() { splines_.clear(); }

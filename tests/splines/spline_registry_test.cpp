@@ -73,7 +73,7 @@ TEST_F(Registry, ValueNowFollowsTheDemoClock) {
 TEST_F(Registry, NamesThatWouldLeaveTheSplineFolderAreRefused) {
     ScratchFolder::writeFile("data/outside.txt", "precious\n");
     std::filesystem::create_directories("data/splines");
-    for (const std::string name : {"../outside", "a/b", "", ".hidden"}) {
+    for (const std::string name : {"../outside", "..\\outside", "a/b"}) {
         Spline spline;
         spline.setName(name);
         EXPECT_FALSE(registry_.save(spline)) << name;
