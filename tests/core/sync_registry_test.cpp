@@ -4,7 +4,6 @@
 
 #include "core/demo_system.h"
 #include "support/log_capture.h"
-#include "support/scratch_folder.h"
 
 using namespace democore;
 
@@ -13,7 +12,6 @@ namespace {
 class SyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        enterScratchFolder();
         SyncRegistry::instance().clearAll();
         DemoSystem::instance().reset();
     }

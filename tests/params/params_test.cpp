@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "support/log_capture.h"
-#include "support/scratch_folder.h"
 
 using namespace democore;
 
@@ -13,10 +12,7 @@ namespace {
 
 class ParamsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        enterScratchFolder();
-        Params::instance().reset();
-    }
+    void SetUp() override { Params::instance().reset(); }
     void TearDown() override { Params::instance().reset(); }
     Params& params = Params::instance();
 };

@@ -15,14 +15,10 @@
 #include "recording_production.h"
 #include "script/script_loader.h"
 #include "support/log_capture.h"
-#include "support/scratch_folder.h"
 
 class ScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        enterScratchFolder();
-        resetStores();
-    }
+    void SetUp() override { resetStores(); }
     void TearDown() override { resetStores(); }
 
     static void resetStores() {
