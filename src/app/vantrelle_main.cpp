@@ -1,10 +1,9 @@
 // Entry point of the demo production "Vantrelle".
-#include <cstdio>
+#include "core/demo.h"
+#include "core/demo_application.h"
 
-#include "core/log.h"
-
-int main() {
-    democore::Log::line("initializing demo");
-    std::puts("vantrelle: the window and the production are not built yet; this run only writes log.txt.");
-    return 0;
+int main(int argc, char** argv) {
+    return democore::demoMain(argc, argv, [](democore::Demo&) {
+        // The production's scene is created and registered here as "velmora" once it exists.
+    });
 }

@@ -4,18 +4,10 @@
 #include <sstream>
 
 #include "core/text_file.h"
+#include "script/number_format.h"
 
 namespace demomath {
 namespace {
-
-// Default stream notation: 0.5, 1, 1e-07.
-template <typename T>
-std::string format(T value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
 
 // Formatted decimal input: a leading number is enough ("12abc" is 12, "1.9" as an int is 1).
 // Leaves `value` alone and returns false when the token does not start with a number.
@@ -45,18 +37,19 @@ T numberOr(const std::string& token, T fallback) {
 }  // namespace
 
 std::vector<std::string> splineFileLines(const Spline& spline) {
+    using democore::formatNumber;
     std::vector<std::string> lines{
         "name = " + spline.name(),
-        "points = " + format(spline.pointCount()),
-        "type = " + format(spline.type()),
-        "stiffness = " + format(spline.stiffness()),
-        "tension = " + format(spline.tension()),
-        "bias = " + format(spline.bias()),
+        "points = " + formatNumber(spline.pointCount()),
+        "type = " + formatNumber(spline.type()),
+        "stiffness = " + formatNumber(spline.stiffness()),
+        "tension = " + formatNumber(spline.tension()),
+        "bias = " + formatNumber(spline.bias()),
     };
     int index = 0;
     for (const ControlPoint& p : spline.points()) {
-        lines.push_back("controlpoint " + format(index++) + " = " + format(p.time) + " " + format(p.value) + " " +
-                        (p.split ? "true" : "false") + " " + format(p.twin));
+        lines.push_back("controlpoint " + formatNumber(index++) + " = " + formatNumber(p.time) + " " +
+                        formatNumber(p.value) + " " + (p.split ? "true" : "false") + " " + formatNumber(p.twin));
     }
     return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/demo_system.h"
 #include "core/log.h"
 #include "core/text_file.h"
 #include "splines/spline_file.h"
@@ -26,9 +27,14 @@ Spline* SplineRegistry::find(const std::string& name) const {
     return entry->second;
 }
 
-void SplineRegistry::save(const Spline& spline) const {
+float SplineRegistry::valueNow(const std::string& name) const {
+    const Spline* spline = find(name);
+    return spline ? spline->valueAt(democore::DemoSystem::instance().getTime()) : 0.0f;
+}
+
+bool SplineRegistry::save(const Spline& spline) const {
     // writeLines replaces the old file only once the new one is complete.
-    (void)democore::writeLines(pathFor(spline.name()), splineFileLines(spline));
+    return democore::writeLines(pathFor(spline.name()), splineFileLines(spline));
 }
 
 void SplineRegistry::load(const std::string& name, Spline& spline) const {

@@ -17,8 +17,11 @@ public:
     void add(Spline& spline);
     // Logs "cannot find spline <name>" and returns nullptr when absent.
     [[nodiscard]] Spline* find(const std::string& name) const;
-    // Writes the spline's file; a failed write is silent and leaves any earlier file intact.
-    void save(const Spline& spline) const;
+    // The spline's value at the current demo time; logs and gives 0 when the name is unknown.
+    float valueNow(const std::string& name) const;
+    // Writes the spline's file. A failed write logs nothing, leaves any earlier file intact and
+    // returns false.
+    [[nodiscard]] bool save(const Spline& spline) const;
     // Appends the file's points to the spline and takes its name, type and parameters.
     void load(const std::string& name, Spline& spline) const;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gl_effects/gl_context.h"
+#include "support/gl_test_context.h"
 
 namespace {
 
@@ -70,17 +70,8 @@ GLuint compile(GLenum stage, const std::string& source, std::string& log) {
 
 class ShaderSources : public testing::Test {
 protected:
-    static void SetUpTestSuite() { context_ = new HiddenGLContext; }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(context_->ok()) << context_->error(); }
-
-    static HiddenGLContext* context_;
+    void SetUp() override { REQUIRE_GL_CONTEXT(); }
 };
-
-HiddenGLContext* ShaderSources::context_ = nullptr;
 
 TEST_F(ShaderSources, EveryProgramCompilesLinksAndUsesItsUniforms) {
     for (const ProgramUniforms& program : kPrograms) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "support/log_capture.h"
+#include "support/scratch_folder.h"
 
 using namespace democore;
 
@@ -12,7 +13,10 @@ namespace {
 
 class ParamsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Params::instance().reset(); }
+    void SetUp() override {
+        enterScratchFolder();
+        Params::instance().reset();
+    }
     void TearDown() override { Params::instance().reset(); }
     Params& params = Params::instance();
 };

@@ -49,7 +49,7 @@ protected:
 }  // namespace
 
 TEST_F(SplineFiles, SavesTheExactText) {
-    registry_.save(wave());
+    ASSERT_TRUE(registry_.save(wave()));
     EXPECT_EQ(ScratchFolder::readFile("data/splines/wave.txt"), kWaveFile);
     EXPECT_FALSE(std::filesystem::exists("data/splines/wave.txt.tmp"));
     EXPECT_TRUE(log_.messages().empty());
@@ -85,7 +85,7 @@ TEST_F(SplineFiles, RoundTripRestoresEverythingButTheClamp) {
     original.setBias(2.5f);
     original.addPoint(2000, 0.25f);
     original.splitPoint(1);
-    registry_.save(original);
+    ASSERT_TRUE(registry_.save(original));
 
     Spline loaded;
     registry_.load("wave", loaded);
@@ -101,14 +101,14 @@ TEST_F(SplineFiles, RoundTripRestoresEverythingButTheClamp) {
 TEST_F(SplineFiles, NamesAreReadBackInLowerCaseAndEmptyNamesStillSave) {
     Spline upper = wave();
     upper.setName("Wave");
-    registry_.save(upper);
+    ASSERT_TRUE(registry_.save(upper));
     Spline loaded;
     registry_.load("Wave", loaded);
     EXPECT_EQ(loaded.name(), "wave");
 
     Spline nameless = wave();
     nameless.setName("");
-    registry_.save(nameless);
+    ASSERT_TRUE(registry_.save(nameless));
     EXPECT_TRUE(std::filesystem::exists("data/splines/.txt"));
 }
 
@@ -204,12 +204,12 @@ TEST_F(SplineFiles, AFailedSaveKeepsThePreviousFileAndStaysSilent) {
     ScratchFolder::writeFile("data/splines/wave.txt", "name = wave\nkept by hand\n");
     // A folder where the temporary file would go makes the write fail before anything lands.
     std::filesystem::create_directories("data/splines/wave.txt.tmp");
-    registry_.save(wave());
+    EXPECT_FALSE(registry_.save(wave()));
     EXPECT_EQ(ScratchFolder::readFile("data/splines/wave.txt"), "name = wave\nkept by hand\n");
 
     Spline elsewhere = wave();
     elsewhere.setName("missing/folder/wave");
-    registry_.save(elsewhere);
+    EXPECT_FALSE(registry_.save(elsewhere));
     EXPECT_FALSE(std::filesystem::exists("data/splines/missing"));
     EXPECT_TRUE(log_.messages().empty());
 }

@@ -1,5 +1,6 @@
-// Moves a test into a fresh folder of its own (named after the test) for its lifetime, so that
-// tests of one binary that CTest runs side by side never share data/ or log files.
+// Moves a test into a fresh folder of its own (named after the test), so that tests that CTest
+// runs side by side never share data/ or log files. The test main already gives every test its
+// own folder; these helpers make the intent explicit and give a clean folder inside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,3 +40,13 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// For fixtures that cannot hold a ScratchFolder member: enters the test's folder for good.
+inline void enterScratchFolder() {
+    namespace fs = std::filesystem;
+    static const fs::path areaFolder = fs::current_path();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path folder = areaFolder / (std::string(test->test_suite_name()) + "." + test->name());
+    fs::create_directories(folder);
+    fs::current_path(folder);
+}

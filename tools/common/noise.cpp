@@ -15,10 +15,25 @@ int wrap(int value, int period) {
 
 float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
-// Dot product of a pseudo-random unit gradient with the offset from its lattice point.
-float gradientDot(int ix, int iy, std::uint32_t seed, float dx, float dy) {
-    const float angle = hashUnit(ix, iy, seed) * 6.2831853f;
-    return std::cos(angle) * dx + std::sin(angle) * dy;
+struct Gradients {
+    float x[256];
+    float y[256];
+    Gradients() {
+        for (int i = 0; i < 256; ++i) {
+            const double angle = 6.283185307179586 * (i + 0.5) / 256.0;
+            x[i] = static_cast<float>(std::cos(angle));
+            y[i] = static_cast<float>(std::sin(angle));
+        }
+    }
+};
+
+const Gradients kGradients;
+
+// Dot product of a pseudo-random unit gradient (one of 256 directions) with the offset from its
+// lattice point.
+inline float gradientDot(int ix, int iy, std::uint32_t seed, float dx, float dy) {
+    const std::uint32_t h = hash32(ix, iy, seed) >> 24;
+    return kGradients.x[h] * dx + kGradients.y[h] * dy;
 }
 
 }  // namespace

@@ -4,10 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace datatools {
 namespace {
+
+// DevIL keeps one global current image and global settings: one caller at a time.
+std::mutex& devilLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 void initialiseOnce() {
     static const bool initialised = [] {
@@ -18,8 +25,10 @@ void initialiseOnce() {
     (void)initialised;
 }
 
-bool write(const std::string& path, const Picture& picture, ILenum type) {
+bool write(const std::string& path, const Picture& picture, ILenum type, int jpgQuality) {
+    std::lock_guard<std::mutex> guard(devilLock());
     initialiseOnce();
+    if (type == IL_JPG) ilSetInteger(IL_JPG_QUALITY, jpgQuality);
     if (picture.channels != 3 && picture.channels != 4) {
         std::fprintf(stderr, "cannot write %s: %d channels\n", path.c_str(), picture.channels);
         return false;
@@ -47,15 +56,14 @@ bool write(const std::string& path, const Picture& picture, ILenum type) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const Picture& picture) { return write(path, picture, IL_PNG); }
+bool writePng(const std::string& path, const Picture& picture) { return write(path, picture, IL_PNG, 0); }
 
 bool writeJpg(const std::string& path, const Picture& picture, int quality) {
-    initialiseOnce();
-    ilSetInteger(IL_JPG_QUALITY, quality);
-    return write(path, picture, IL_JPG);
+    return write(path, picture, IL_JPG, quality);
 }
 
 bool readPicture(const std::string& path, int channels, Picture& picture) {
+    std::lock_guard<std::mutex> guard(devilLock());
     initialiseOnce();
     ILuint image = 0;
     ilGenImages(1, &image);

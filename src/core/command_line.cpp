@@ -1,0 +1,184 @@
+#include "core/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace democore {
+namespace {
+
+std::optional<int> parseInt(const std::string& text, int min, int max) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+bool isSampleCount(int n) { return n == 0 || (n >= 2 && n <= 16 && (n & (n - 1)) == 0); }
+
+// Walks the arguments; a value is either the next argument or follows "=" in the same one.
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    ParsedCommandLine run() {
+        for (index_ = 0; index_ < args_.size() && result_.error.empty(); ++index_) {
+            if (!option(args_[index_])) return result_;
+        }
+        if (result_.error.empty()) checkCombinations();
+        if (!result_.error.empty()) result_.action = ParsedCommandLine::Action::Error;
+        return result_;
+    }
+
+private:
+    // False when the run is decided (help or version).
+    bool option(const std::string& arg) {
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        const std::size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            inlineValue = arg.substr(equals + 1);
+        }
+        LaunchOptions& o = result_.options;
+        if (inlineValue && isFlag(name)) {
+            fault(name + " takes no value");
+            return true;
+        }
+        if (name == "--help" || name == "-h") return decide(ParsedCommandLine::Action::Help);
+        if (name == "--version") return decide(ParsedCommandLine::Action::Version);
+        if (name == "--no-dialog") {
+            o.noDialog = true;
+        } else if (name == "--windowed" || name == "--fullscreen") {
+            o.fullscreen = name == "--fullscreen";
+            o.noDialog = true;
+        } else if (name == "--no-sound") {
+            o.noSound = true;
+            o.noDialog = true;
+        } else if (name == "-C") {
+            if (auto v = value(name, inlineValue); v && !v->empty())
+                o.workDir = *v;
+            else
+                fault("-C needs a folder");
+        } else if (name == "--size") {
+            size(value(name, inlineValue));
+            o.noDialog = true;
+        } else if (name == "--samples") {
+            o.samples = number(name, inlineValue, 0, 16);
+            if (o.samples && !isSampleCount(*o.samples)) fault("--samples takes 0, 2, 4, 8 or 16");
+            o.noDialog = true;
+        } else if (name == "--frames") {
+            o.frames = number(name, inlineValue, 1, 1 << 30);
+        } else if (name == "--step") {
+            o.stepMs = number(name, inlineValue, 1, 1 << 30);
+        } else if (name == "--start") {
+            o.startMs = number(name, inlineValue, 0, 1 << 30);
+        } else if (name == "--capture") {
+            if (auto v = value(name, inlineValue); v && !v->empty())
+                o.captureDir = *v;
+            else
+                fault("--capture needs a folder");
+        } else if (name == "--capture-times") {
+            captureTimes(value(name, inlineValue));
+        } else {
+            fault("unknown argument \"" + arg + "\"");
+        }
+        return true;
+    }
+
+    static bool isFlag(const std::string& name) {
+        return name == "--help" || name == "--version" || name == "--no-dialog" || name == "--windowed" ||
+               name == "--fullscreen" || name == "--no-sound";
+    }
+
+    bool decide(ParsedCommandLine::Action action) {
+        result_.action = action;
+        return false;
+    }
+
+    std::optional<std::string> value(const std::string& name, const std::optional<std::string>& inlineValue) {
+        if (inlineValue) return inlineValue;
+        if (index_ + 1 < args_.size()) return args_[++index_];
+        fault(name + " needs a value");
+        return std::nullopt;
+    }
+
+    std::optional<int> number(const std::string& name, const std::optional<std::string>& inlineValue, int min,
+                              int max) {
+        const auto text = value(name, inlineValue);
+        if (!text) return std::nullopt;
+        auto parsed = parseInt(*text, min, max);
+        if (!parsed) fault(name + " takes a whole number from " + std::to_string(min) + ", not \"" + *text + "\"");
+        return parsed;
+    }
+
+    void size(const std::optional<std::string>& text) {
+        if (!text) return;
+        const std::size_t x = text->find('x');
+        std::optional<int> w, h;
+        if (x != std::string::npos) {
+            w = parseInt(text->substr(0, x), 1, 16384);
+            h = parseInt(text->substr(x + 1), 1, 16384);
+        }
+        if (!w || !h) return fault("--size takes WIDTHxHEIGHT, not \"" + *text + "\"");
+        result_.options.width = w;
+        result_.options.height = h;
+    }
+
+    void captureTimes(const std::optional<std::string>& text) {
+        if (!text) return;
+        std::vector<int> times;
+        std::stringstream list(*text);
+        std::string item;
+        while (std::getline(list, item, ',')) {
+            const auto t = parseInt(item, 0, 1 << 30);
+            if (!t) return fault("--capture-times takes times in ms separated by commas, not \"" + *text + "\"");
+            times.push_back(*t);
+        }
+        if (times.empty()) return fault("--capture-times needs at least one time");
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        result_.options.captureTimes = std::move(times);
+    }
+
+    void checkCombinations() {
+        const auto& o = result_.options;
+        if (!o.captureTimes.empty() && !o.captureDir) fault("--capture-times needs --capture DIR");
+    }
+
+    void fault(const std::string& message) {
+        if (result_.error.empty()) result_.error = message;
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t index_ = 0;
+    ParsedCommandLine result_;
+};
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) { return Parser(args).run(); }
+
+std::string usageText(const std::string& programName) {
+    return "usage: " + programName +
+           " [options]\n"
+           "Plays the production of data/script.txt in the working folder.\n"
+           "\n"
+           "  -C DIR               run in DIR (the folder that holds data/)\n"
+           "  --no-dialog          take the start-up dialog's defaults without showing it\n"
+           "  --windowed           run in a window          (implies --no-dialog)\n"
+           "  --fullscreen         run fullscreen           (implies --no-dialog)\n"
+           "  --size WxH           display mode size        (implies --no-dialog)\n"
+           "  --samples N          multisampling: 0, 2, 4, 8 or 16 (implies --no-dialog)\n"
+           "  --no-sound           play silently            (implies --no-dialog)\n"
+           "  --frames N           leave after N frames\n"
+           "  --step MS            advance demo time by exactly MS per frame (repeatable runs)\n"
+           "  --start MS           start the production at MS\n"
+           "  --capture DIR        write frames as DIR/frame_000000.png ...\n"
+           "  --capture-times T,.. capture only the first frame at or after each time (ms)\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n";
+}
+
+}  // namespace democore

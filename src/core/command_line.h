@@ -1,0 +1,38 @@
+// The command-line options that people and automation add to a run (tests, benchmarks, frame
+// capture). Run with no arguments, the program behaves as it always has.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace democore {
+
+struct LaunchOptions {
+    std::optional<std::string> workDir;  // -C DIR
+    bool noDialog = false;               // also implied by any single answer below
+    std::optional<bool> fullscreen;      // --windowed / --fullscreen
+    std::optional<int> width;            // --size WxH
+    std::optional<int> height;
+    std::optional<int> samples;  // --samples N: 0 or a power of two
+    bool noSound = false;
+    std::optional<int> frames;   // leave the loop after this many frames
+    std::optional<int> stepMs;   // fixed demo-time step per frame
+    std::optional<int> startMs;  // demo time to start at
+    std::optional<std::string> captureDir;
+    std::vector<int> captureTimes;  // ascending; empty: every frame is captured
+};
+
+struct ParsedCommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    LaunchOptions options;
+    std::string error;  // for Error: what was wrong, for the user
+};
+
+// args excludes the program name.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+std::string usageText(const std::string& programName);
+
+}  // namespace democore

@@ -1,0 +1,20 @@
+// The start-up dialog on GTK 3: shows the choices StartupConfig prepared and hands back what the
+// controls held when OK was pressed. GTK is started only here, and the dialog is fully gone from
+// the X server before this returns, so the SDL window that opens next starts clean.
+#pragma once
+
+#include <string>
+
+#include "core/startup_config.h"
+
+namespace platform {
+
+enum class DialogOutcome { ok, cancelled, unavailable };
+
+// Modal, centred and kept above other windows. picturePath (may be empty) is drawn at the top,
+// a plain area when it is empty or cannot be read. On ok, choices hold the controls' final state;
+// otherwise choices are left as they came. unavailable: GTK could not start (logged).
+[[nodiscard]] DialogOutcome showConfigDialog(const std::string& title, const std::string& picturePath,
+                                             democore::ConfigChoices& choices);
+
+}  // namespace platform

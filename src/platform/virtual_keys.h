@@ -1,0 +1,48 @@
+// The engine's key numbers: the Windows virtual-key codes that the production and its tools were
+// written against. SDL key codes are turned into these in one table (virtual_keys.cpp); nothing
+// outside src/platform/ sees an SDL key code.
+#pragma once
+
+namespace platform {
+
+// Size of the per-key flag arrays.
+constexpr int kVirtualKeyCount = 256;
+
+namespace vk {
+constexpr int Backspace = 8;
+constexpr int Tab = 9;
+constexpr int Return = 13;
+constexpr int Shift = 16;    // either shift key
+constexpr int Control = 17;  // either control key
+constexpr int Escape = 27;
+constexpr int Space = 32;
+constexpr int PageUp = 33;
+constexpr int PageDown = 34;
+constexpr int End = 35;
+constexpr int Home = 36;
+constexpr int Left = 37;
+constexpr int Up = 38;
+constexpr int Right = 39;
+constexpr int Down = 40;
+constexpr int Insert = 45;
+constexpr int Delete = 46;
+constexpr int F1 = 112;
+constexpr int F2 = 113;
+constexpr int F10 = 121;
+constexpr int F12 = 123;
+// The sided modifier codes; the window keeps Shift and Control as "either side".
+constexpr int LeftShift = 160;
+constexpr int RightShift = 161;
+constexpr int LeftControl = 162;
+constexpr int RightControl = 163;
+
+// '0'..'9' and 'A'..'Z' (upper case) are their own codes.
+constexpr int digit(int d) { return '0' + d; }
+constexpr int letter(char upper) { return upper; }
+constexpr int function(int n) { return F1 + n - 1; }
+}  // namespace vk
+
+// The virtual-key code for an SDL key code, or 0 when the engine has no code for that key.
+int virtualKeyFromSdl(int sdlKeycode);
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// "democonfig" and "timeline" bodies: the demo's settings and its timeline entries.
+#include "core/demo_context.h"
+#include "core/demo_system.h"
+#include "script/script_loader.h"
+#include "script/script_values.h"
+
+namespace democore {
+namespace {
+
+// The value that a bad "endtime" or "jumptime" falls back to.
+constexpr int kFallbackTime = 100;
+
+}  // namespace
+
+void ScriptLoader::parseDemoConfig(DemoContext& production) {
+    DemoSystem& system = DemoSystem::instance();
+    parseKeyValues("config must start with {", [&](const std::string& key, const std::string& value) {
+        bool flag = false;
+        int ms = 0;
+        if (key == "sound") {
+            if (parseBool(value, flag)) {
+                system.setSoundEnabled(flag);
+            } else {
+                parseError("cannot parse sound");
+            }
+        } else if (key == "developermode") {
+            if (parseBool(value, flag)) {
+                system.setDeveloperMode(flag);
+            } else {
+                parseError("cannot parse developermode");
+            }
+        } else if (key == "song") {
+            system.setSong(value);
+        } else if (key == "endtime") {
+            if (!parseInt(value, ms)) {
+                parseError("cannot parse endtime number");
+                ms = kFallbackTime;
+            }
+            production.setEndTime(ms);
+        } else if (key == "jumptime") {
+            if (!parseInt(value, ms)) {
+                parseError("cannot parse jumptime number");
+                ms = kFallbackTime;
+            }
+            system.setJumpTime(ms);
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+void ScriptLoader::parseTimeline(DemoContext& production) {
+    if (!openBody("timeline must start with {")) return;
+    Tokens tokens;
+    while (nextBodyLine(tokens, true)) {
+        int start = 0, end = 0, priority = 0;
+        if (!parseInt(tokenAt(tokens, 1), start)) parseError("cannot parse timeline entry start time");
+        if (!parseInt(tokenAt(tokens, 2), end)) parseError("cannot parse timeline entry end time");
+        // Entries draw in the order of their start time; a line has no priority of its own.
+        if (!parseInt(tokenAt(tokens, 1), priority)) parseError("cannot parse timeline entry priority");
+        production.addTimelineEntry(tokens[0], start, end, priority);
+    }
+}
+
+}  // namespace democore

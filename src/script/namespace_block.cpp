@@ -1,0 +1,95 @@
+// "namespace" bodies: lines of type, name, "=" and value tokens, added to the parameter store.
+#include "core/log.h"
+#include "params/params.h"
+#include "script/script_loader.h"
+#include "script/script_values.h"
+
+namespace democore {
+namespace {
+
+constexpr std::size_t kFirstValue = 3;
+
+// Reads `count` floats from the first value token on; false when any of them fails.
+bool parseFloats(const ScriptLoader::Tokens& tokens, float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!parseFloat(tokenAt(tokens, kFirstValue + i), values[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ScriptLoader::parseNamespace() {
+    if (!openBody("namespace must start with {")) return;
+    Params& params = Params::instance();
+    Tokens tokens;
+    while (nextBodyLine(tokens, true)) {
+        const std::string& type = tokens[0];
+        const std::string& name = tokenAt(tokens, 1);
+        // Unlike key = value blocks, a missing "=" does not end the body: the value is still
+        // taken from the fourth token.
+        if (tokenAt(tokens, 2) != "=") parseError("syntax error");
+
+        // A line too short to name a parameter has been reported above and adds nothing.
+        auto add = [&](auto&& store) {
+            if (currentNamespace_.empty()) {
+                parseError("trying to add parameter to an empty namespace!");
+            } else if (!name.empty()) {
+                store();
+            }
+        };
+        // Number types check the namespace after their values parsed, the others before.
+        auto addParsed = [&](bool parsed, const char* failure, auto&& store) {
+            if (!parsed) {
+                parseError(failure);
+            } else {
+                add(store);
+            }
+        };
+        const std::string& value = tokenAt(tokens, kFirstValue);
+        float f[4] = {};
+        if (type == "float") {
+            addParsed(parseFloat(value, f[0]), "cannot parse float",
+                      [&] { params.addFloat(currentNamespace_, name, f[0]); });
+        } else if (type == "int") {
+            int i = 0;
+            addParsed(parseInt(value, i), "cannot parse int", [&] { params.addInt(currentNamespace_, name, i); });
+        } else if (type == "vector3") {
+            addParsed(parseFloats(tokens, f, 3), "cannot parse vector3",
+                      [&] { params.addVector3(currentNamespace_, name, Vector3(f[0], f[1], f[2])); });
+        } else if (type == "range") {
+            addParsed(parseFloats(tokens, f, 2), "cannot parse range",
+                      [&] { params.addRange(currentNamespace_, name, Range(f[0], f[1])); });
+        } else if (type == "color3") {
+            addParsed(parseFloats(tokens, f, 3), "cannot parse color3",
+                      [&] { params.addColor3(currentNamespace_, name, Color3(f[0], f[1], f[2])); });
+        } else if (type == "color4") {
+            addParsed(parseFloats(tokens, f, 4), "cannot parse color4",
+                      [&] { params.addColor4(currentNamespace_, name, Color4(f[0], f[1], f[2], f[3])); });
+        } else if (type == "bool") {
+            add([&] {
+                bool b = false;
+                if (parseBool(value, b)) {
+                    params.addBool(currentNamespace_, name, b);
+                } else {
+                    parseError("cannot parse bool");
+                }
+            });
+        } else if (type == "blendmode") {
+            add([&] {
+                int factor = 0;
+                if (parseBlendFactor(value, factor)) {
+                    params.addBlendMode(currentNamespace_, name, factor);
+                } else {
+                    parseError("cannot parse blendmode");
+                }
+            });
+        } else if (type == "string") {
+            add([&] { params.addString(currentNamespace_, name, joinTokens(tokens, kFirstValue)); });
+        } else {
+            parseError("unknown symbol \"" + type + "\"");
+        }
+    }
+}
+
+}  // namespace democore

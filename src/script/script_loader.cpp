@@ -1,0 +1,219 @@
+#include "script/script_loader.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "core/demo_context.h"
+#include "core/log.h"
+#include "core/sync_registry.h"
+#include "core/text_file.h"
+#include "gfx/texture_manager.h"
+#include "params/params.h"
+#include "script/script_values.h"
+
+namespace democore {
+namespace {
+
+bool startsWith(const std::string& line, std::string_view prefix) {
+    return line.compare(0, prefix.size(), prefix) == 0;
+}
+
+constexpr const char* kBlanks = " \n\r\v\f";
+
+bool hasToken(const std::string& text) { return text.find_first_not_of(kBlanks) != std::string::npos; }
+
+// Splits at blank runs into `tokens`, reusing its strings' storage from the previous line.
+void tokenize(const std::string& text, ScriptLoader::Tokens& tokens) {
+    std::size_t count = 0;
+    std::size_t start = text.find_first_not_of(kBlanks);
+    while (start != std::string::npos) {
+        const std::size_t end = std::min(text.find_first_of(kBlanks, start), text.size());
+        if (count < tokens.size()) {
+            tokens[count].assign(text, start, end - start);
+        } else {
+            tokens.emplace_back(text, start, end - start);
+        }
+        ++count;
+        start = text.find_first_not_of(kBlanks, end);
+    }
+    tokens.resize(count);
+}
+
+// Header keywords of the blocks that only one production type accepts, with the message that
+// the other types get.
+struct TypeRule {
+    std::string_view keyword;
+    int productionType;
+    std::string_view refusal;
+};
+
+constexpr TypeRule kTypeRules[] = {
+    {"democonfig", kDemoProduction, "demo config not supported in this prod type"},
+    {"timeline", kDemoProduction, "timeline not supported in this prod type"},
+    {"bpm", kDemoProduction, "beat not supported in this prod type"},
+    {"trigger", kDemoProduction, "triggers not supported in this prod type"},
+    {"event", kDemoProduction, "events not supported in this prod type"},
+    {"poem", kPoemDiskProduction, "poems are not supported in this prod type"},
+    {"songinfo", kPoemDiskProduction, "poems are not supported in this prod type"},
+};
+
+}  // namespace
+
+bool ScriptLoader::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::line("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
+        return false;
+    }
+    lines_.clear();
+    cursor_ = 0;
+    bool inComment = false;
+    int number = 0;
+    std::string text;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') text.pop_back();  // CR LF line ends
+        if (text.empty()) continue;
+        if (startsWith(text, "/*")) {
+            inComment = true;
+        } else if (startsWith(text, "*/")) {
+            inComment = false;
+        } else if (!inComment && text[0] != ';' && text[0] != '#') {
+            // Statements may end in ";" and tabs only indent: both vanish, they do not separate.
+            std::erase_if(text, [](char c) { return c == ';' || c == '\t'; });
+            if (!text.empty()) lines_.push_back({number, std::move(text)});
+        }
+        text.clear();
+    }
+    return true;
+}
+
+bool ScriptLoader::nextLine(Tokens& tokens, bool lowercase) {
+    // A line of blanks only carries nothing; passing over it spares every parser a check for
+    // a first token.
+    while (cursor_ < lines_.size()) {
+        Line& line = lines_[cursor_++];
+        if (lowercase) toLowerAsciiInPlace(line.text);
+        if (!hasToken(line.text)) continue;
+        tokenize(line.text, tokens);
+        lastLineNumber_ = line.number;
+        return true;
+    }
+    return false;
+}
+
+void ScriptLoader::parseError(std::string_view message) const {
+    Log::line("!! parse error on line(", lastLineNumber_, ") : ", message);
+}
+
+void ScriptLoader::skipBlock() {
+    Tokens tokens;
+    while (nextLine(tokens, true)) {
+        if (tokens[0] == "}") return;
+    }
+}
+
+bool ScriptLoader::load(const std::string& path, DemoContext& production) {
+    Log::line("loading script ", path);
+    if (!readFile(path)) {
+        Log::line("cannot open script file ", path, " for reading!");
+    } else {
+        // The script owns these; everything else keeps its value unless the script sets it again.
+        SyncRegistry::instance().clearAll();
+        Params::instance().clearAll();
+        Tokens header;
+        while (nextLine(header, false)) applyBlock(header, production);
+    }
+    Log::line("Parsing done!");
+    return true;
+}
+
+void ScriptLoader::applyBlock(const Tokens& header, DemoContext& production) {
+    const std::string& keyword = header[0];
+    if (keyword == "namespace") {
+        if (header.size() != 2) {
+            parseError("namespace declaration must have exactly 2 tokens");
+            skipBlock();
+            return;
+        }
+        currentNamespace_ = toLowerAscii(header[1]);
+        parseNamespace();
+        return;
+    }
+    if (!acceptedForType(keyword, production.productionType())) return;
+
+    if (keyword == "democonfig") {
+        parseDemoConfig(production);
+    } else if (keyword == "timeline") {
+        parseTimeline(production);
+    } else if (keyword == "poem") {
+        parsePoem(production);
+    } else if (keyword == "songinfo") {
+        parseSongInfo(production);
+    } else if (keyword == "material") {
+        // Materials are not used by any part of the engine; their lines are read as headers.
+    } else if (keyword == "texture" || keyword == "rendertarget" || keyword == "bpm" || keyword == "trigger" ||
+               keyword == "event") {
+        if (!hasName(header)) return;
+        const std::string& name = header[1];
+        if (keyword == "texture") {
+            TextureOptions options;
+            parseTexture(options);
+            TextureManager::instance().setOptions(name, options);
+        } else if (keyword == "rendertarget") {
+            parseRenderTarget(name);
+        } else if (keyword == "bpm") {
+            parseBeat(name);
+        } else if (keyword == "trigger") {
+            parseTriggers(name);
+        } else {
+            parseEvent(name);
+        }
+    } else {
+        parseError("unknown block = " + keyword);
+    }
+}
+
+bool ScriptLoader::acceptedForType(const std::string& keyword, int productionType) {
+    for (const TypeRule& rule : kTypeRules) {
+        if (rule.keyword == keyword && rule.productionType != productionType) {
+            parseError(rule.refusal);
+            skipBlock();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptLoader::hasName(const Tokens& header) {
+    if (header.size() >= 2) return true;
+    parseError(header[0] + " declaration must have a name");
+    skipBlock();
+    return false;
+}
+
+bool ScriptLoader::openBody(std::string_view startMessage) {
+    Tokens tokens;
+    if (nextLine(tokens, true) && tokens[0] == "{") return true;
+    parseError(startMessage);
+    return false;
+}
+
+bool ScriptLoader::nextBodyLine(Tokens& tokens, bool lowercase) {
+    return nextLine(tokens, lowercase) && tokens[0] != "}";
+}
+
+ScriptLoader::BodyEnd ScriptLoader::parseKeyValues(std::string_view startMessage, const KeyHandler& handler) {
+    if (!openBody(startMessage)) return BodyEnd::Stopped;
+    Tokens tokens;
+    while (nextBodyLine(tokens, true)) {
+        if (tokenAt(tokens, 1) != "=") {
+            parseError("syntax error");
+            return BodyEnd::Stopped;
+        }
+        if (!handler(tokens[0], tokenAt(tokens, 2))) parseError("unknown symbol \"" + tokens[0] + "\"");
+    }
+    return BodyEnd::Closed;
+}
+
+}  // namespace democore

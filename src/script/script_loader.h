@@ -1,0 +1,86 @@
+// Reads the production's script and applies its blocks: settings, timeline, texture options,
+// render targets, beats, trigger lists, events, poems, songs and parameter namespaces.
+// One loader serves one load; a reload uses a fresh one.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace democore {
+
+class DemoContext;
+struct TextureOptions;
+
+class ScriptLoader {
+public:
+    using Tokens = std::vector<std::string>;
+
+    // A line that survived comment removal, with its 1-based line number in the file.
+    struct Line {
+        int number = 0;
+        std::string text;
+    };
+
+    // Reads the file's meaningful lines: drops empty lines, "/*" ... "*/" comment regions (the
+    // markers count only at the start of a line) and lines starting with ";" or "#", and deletes
+    // every ";" and TAB character from the rest. False, with a log line, when it cannot be opened.
+    [[nodiscard]] bool readFile(const std::string& path);
+
+    // Hands out the next line that has a token, lower-casing its stored text first when asked.
+    // False, leaving tokens untouched, when no such line is left.
+    bool nextLine(Tokens& tokens, bool lowercase);
+    // Logs "!! parse error on line(<n>) : <message>" for the line handed out last; never stops.
+    void parseError(std::string_view message) const;
+    // Discards lower-cased lines up to and including the next one that starts with "}".
+    void skipBlock();
+
+    // Reads the script and applies every block to the production and the process-wide stores.
+    // A missing file changes nothing. Always true: problems are logged line by line.
+    bool load(const std::string& path, DemoContext& production);
+
+    const std::vector<Line>& lines() const { return lines_; }
+    // The namespace whose body is being read; set by each namespace header.
+    const std::string& currentNamespace() const { return currentNamespace_; }
+    void setCurrentNamespace(const std::string& name) { currentNamespace_ = name; }
+
+    // Block bodies, read from the line after the header. Exposed so that one body can be
+    // applied on its own.
+    void parseNamespace();
+    void parseDemoConfig(DemoContext& production);
+    void parseTimeline(DemoContext& production);
+    void parseTexture(TextureOptions& options);
+    void parseRenderTarget(const std::string& name);
+    void parseBeat(const std::string& name);
+    void parseTriggers(const std::string& name);
+    void parseEvent(const std::string& name);
+    void parsePoem(DemoContext& production);
+    void parseSongInfo(DemoContext& production);
+
+private:
+    // How a body ended: at its "}" line (or the end of the file), or stopped early by a
+    // missing "{" or a syntax error.
+    enum class BodyEnd { Closed, Stopped };
+    // Tells whether a key = value line's key was known, so unknown ones can be reported.
+    using KeyHandler = std::function<bool(const std::string& key, const std::string& value)>;
+
+    void applyBlock(const Tokens& header, DemoContext& production);
+    // Header checks shared by several blocks; each reports and skips the block when it fails.
+    bool acceptedForType(const std::string& keyword, int productionType);
+    bool hasName(const Tokens& header);
+
+    // Consumes the "{" line; reports startMessage and answers false when the line is not one.
+    bool openBody(std::string_view startMessage);
+    // The next line of the body; false at its "}" line or at the end of the lines.
+    bool nextBodyLine(Tokens& tokens, bool lowercase);
+    BodyEnd parseKeyValues(std::string_view startMessage, const KeyHandler& handler);
+
+    std::vector<Line> lines_;
+    std::size_t cursor_ = 0;
+    int lastLineNumber_ = 0;
+    std::string currentNamespace_;
+};
+
+}  // namespace democore

@@ -1,0 +1,101 @@
+#include "core/command_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace democore;
+using Action = ParsedCommandLine::Action;
+
+TEST(CommandLine, NoArgumentsRunsAsAlways) {
+    const auto parsed = parseCommandLine({});
+    EXPECT_EQ(parsed.action, Action::Run);
+    EXPECT_FALSE(parsed.options.noDialog);
+    EXPECT_FALSE(parsed.options.fullscreen.has_value());
+    EXPECT_FALSE(parsed.options.frames.has_value());
+    EXPECT_FALSE(parsed.options.stepMs.has_value());
+    EXPECT_TRUE(parsed.options.captureTimes.empty());
+}
+
+TEST(CommandLine, ReadsEveryOptionInBothValueForms) {
+    const auto parsed = parseCommandLine({"-C", "some/dir", "--fullscreen", "--size=800x600", "--samples", "4",
+                                          "--no-sound", "--frames", "12", "--step=40", "--start", "10000", "--capture",
+                                          "shots", "--capture-times", "300,100,100,2000"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const LaunchOptions& o = parsed.options;
+    EXPECT_EQ(o.workDir, "some/dir");
+    EXPECT_EQ(o.fullscreen, true);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.samples, 4);
+    EXPECT_TRUE(o.noSound);
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_EQ(o.stepMs, 40);
+    EXPECT_EQ(o.startMs, 10000);
+    EXPECT_EQ(o.captureDir, "shots");
+    EXPECT_EQ(o.captureTimes, (std::vector<int>{100, 300, 2000}));  // sorted, duplicates dropped
+}
+
+TEST(CommandLine, SingleAnswersImplyNoDialogButRunControlsDoNot) {
+    const struct {
+        std::vector<std::string> args;
+        bool noDialog;
+    } cases[] = {
+        {{"--no-dialog"}, true},       {{"--windowed"}, true},     {{"--fullscreen"}, true},
+        {{"--size", "640x480"}, true}, {{"--samples", "0"}, true}, {{"--no-sound"}, true},
+        {{"--frames", "3"}, false},    {{"--step", "10"}, false},  {{"--start", "0"}, false},
+        {{"--capture", "d"}, false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseCommandLine(c.args);
+        ASSERT_EQ(parsed.action, Action::Run) << c.args[0] << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.noDialog, c.noDialog) << c.args[0];
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(parseCommandLine({"--frames", "2", "--help"}).action, Action::Help);
+    EXPECT_EQ(parseCommandLine({"-h"}).action, Action::Help);
+    EXPECT_EQ(parseCommandLine({"--version", "--bogus"}).action, Action::Version);
+}
+
+TEST(CommandLine, MalformedArgumentsAreErrorsWithAReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"positional"},
+        {"-C"},
+        {"-C", ""},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12abc"},
+        {"--frames", "99999999999999"},
+        {"--step", "0"},
+        {"--start", "-1"},
+        {"--size", "800"},
+        {"--size", "800x"},
+        {"--size", "0x600"},
+        {"--size", "800X600"},
+        {"--samples", "3"},
+        {"--samples", "32"},
+        {"--capture"},
+        {"--capture-times", "100,x", "--capture", "d"},
+        {"--capture-times", "100,,200", "--capture", "d"},
+        {"--capture-times", "100"},  // nowhere to write
+        {"--windowed=yes"},
+    };
+    for (const auto& args : cases) {
+        const auto parsed = parseCommandLine(args);
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_EQ(parsed.action, Action::Error) << joined;
+        EXPECT_FALSE(parsed.error.empty()) << joined;
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    const std::string usage = usageText("vantrelle");
+    for (const char* option :
+         {"-C DIR", "--no-dialog", "--windowed", "--fullscreen", "--size WxH", "--samples N", "--no-sound",
+          "--frames N", "--step MS", "--start MS", "--capture DIR", "--capture-times", "--help", "--version"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}

@@ -1,0 +1,33 @@
+// Decodes a PNG file into 8-bit RGB rows, top row first, with libpng (not the engine's code).
+#pragma once
+
+#include <png.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // top row first
+    bool ok() const { return width > 0 && height > 0; }
+    std::array<unsigned char, 3> at(int x, int y) const {  // y = 0 is the top row
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+inline DecodedPng readPng(const std::string& path) {
+    DecodedPng result;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return result;
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    result.rgb = std::move(pixels);
+    return result;
+}
