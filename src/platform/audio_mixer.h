@@ -1,6 +1,6 @@
 // Mixes the playing channels of one audio system into an output buffer. The audio device's
-// thread calls mix(); everything else comes from the main thread. The lock inside is the only
-// one in the program, and nothing outside this class sees it.
+// thread calls mixInto(); everything else comes from the main thread. The lock inside guards
+// the channels between the two, and nothing outside the audio layer ever sees a lock.
 #pragma once
 
 #include <cstdint>
