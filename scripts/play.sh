@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the engine and its data, and plays the production.
-# Without a display it plays under a virtual X server with the silent audio driver.
+# Sets everything up, builds the engine and its data, and plays the production (the script's
+# end time or Escape ends it). Arguments go to the program: see ./build/vantrelle --help.
+# Without a display it plays under a virtual X server with the silent audio driver, taking the
+# start-up dialog's defaults, since nobody could answer the dialog there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: playing under Xvfb with the silent audio driver." >&2
+  echo "No display: playing under Xvfb with the silent audio driver and the dialog's defaults." >&2
   export SDL_AUDIODRIVER=dummy
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" ./build/vantrelle "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" ./build/vantrelle --no-dialog "$@"
 fi
 exec ./build/vantrelle "$@"

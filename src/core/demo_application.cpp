@@ -54,29 +54,22 @@ void startResources() {
     // The developer GUI is initialised with the demo here once it exists.
 }
 
-// Writes the frame when the run captures and this frame is one of those asked for.
-class FrameCapturer {
-public:
-    explicit FrameCapturer(const LaunchOptions& options) : schedule_(options.captureTimes) {
-        if (!options.captureDir) return;
-        dir_ = *options.captureDir;
-        std::error_code error;
-        std::filesystem::create_directories(dir_, error);
-        if (error) Log::line("could not create capture folder ", dir_);
-    }
-    void frame(int index, int timeMs, const platform::GLWindow& window) {
-        if (dir_.empty() || !schedule_.shouldCapture(timeMs)) return;
-        (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
-    }
+}  // namespace
 
-private:
-    std::string dir_;
-    CaptureSchedule schedule_;
-};
+FrameCapturer::FrameCapturer(const LaunchOptions& options) : schedule_(options.captureTimes) {
+    if (!options.captureDir) return;
+    dir_ = *options.captureDir;
+    std::error_code error;
+    std::filesystem::create_directories(dir_, error);
+    if (error) Log::line("could not create capture folder ", dir_);
+}
 
-// One frame, in the production's fixed order. Returns whether to go on; exitCode takes the
-// quit message's code when one was read.
-bool runFrame(Demo& demo, FrameCapturer& capturer, int frameIndex, int& exitCode) {
+void FrameCapturer::frame(int index, int timeMs, const platform::GLWindow& window) {
+    if (dir_.empty() || !schedule_.shouldCapture(timeMs)) return;
+    (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
+}
+
+bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode) {
     DemoSystem& system = DemoSystem::instance();
     system.frameUpdate();
     SyncRegistry::instance().updateBeats();
@@ -101,13 +94,11 @@ bool runFrame(Demo& demo, FrameCapturer& capturer, int frameIndex, int& exitCode
         demo.draw();
         // The developer GUI draws over the frame here when it is visible, once it exists.
         // DebugText is drawn here, when the GUI is hidden, once fonts can draw text.
-        capturer.frame(frameIndex, system.getTime(), *window);
+        if (capturer != nullptr) capturer->frame(frameIndex, system.getTime(), *window);
         system.swapBuffers();
     }
     return keepRunning;
 }
-
-}  // namespace
 
 std::string windowTitle(bool developerMode, int timeMs, float fps) {
     if (!developerMode) return kTitle;
@@ -151,7 +142,7 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     FrameCapturer capturer(options);
     int exitCode = 0;
     for (int frame = 0;; ++frame) {
-        const bool keepRunning = runFrame(*demo, capturer, frame, exitCode);
+        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode);
         if (!keepRunning || (options.frames && frame + 1 >= *options.frames)) break;
     }
 

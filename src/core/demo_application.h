@@ -5,13 +5,33 @@
 #include <functional>
 #include <string>
 
+#include "core/capture_schedule.h"
 #include "core/command_line.h"
 #include "core/demo_system.h"
 #include "core/startup_config.h"
 
+namespace platform {
+class GLWindow;
+}
+
 namespace democore {
 
 class Demo;
+
+// Writes the frame when the run captures and this frame is one of those asked for.
+class FrameCapturer {
+public:
+    explicit FrameCapturer(const LaunchOptions& options);
+    void frame(int index, int timeMs, const platform::GLWindow& window);
+
+private:
+    std::string dir_;
+    CaptureSchedule schedule_;
+};
+
+// One frame in the production's fixed order. Returns whether to go on after it; exitCode takes
+// the quit message's code when one was read.
+bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode);
 
 // Creates the production's scenes and registers them with the demo by name.
 using SceneRegistrar = std::function<void(Demo&)>;
