@@ -44,9 +44,14 @@ std::vector<std::string> generateScript() {
         lines.push_back("; section " + id);
         lines.push_back("namespace scene" + id);
         lines.push_back("{");
-        const char* kinds[] = {"float f{} = 0.125;", "int i{} = 42;", "vector3 v{} = 1.0 -2.5 3.25;",
-                               "color3 c{} = 0.9 0.95 1.0;", "color4 k{} = 1.0 0.96 0.88 0.9;",
-                               "range r{} = 4000 9000;", "bool b{} = true;", "blendmode m{} = gl_one;",
+        const char* kinds[] = {"float f{} = 0.125;",
+                               "int i{} = 42;",
+                               "vector3 v{} = 1.0 -2.5 3.25;",
+                               "color3 c{} = 0.9 0.95 1.0;",
+                               "color4 k{} = 1.0 0.96 0.88 0.9;",
+                               "range r{} = 4000 9000;",
+                               "bool b{} = true;",
+                               "blendmode m{} = gl_one;",
                                "string s{} = Hello Winter Sea;"};
         for (int i = 0; i < 36; ++i) {
             std::string line = std::string("\t") + kinds[i % 9];

@@ -15,7 +15,7 @@ std::optional<int> parseInt(const std::string& text, int min, int max) {
     return value;
 }
 
-bool isSampleCount(int n) { return n == 0 || (n >= 2 && n <= 32 && (n & (n - 1)) == 0); }
+bool isSampleCount(int n) { return n == 0 || (n >= 2 && n <= 16 && (n & (n - 1)) == 0); }
 
 // Walks the arguments; a value is either the next argument or follows "=" in the same one.
 class Parser {
@@ -65,8 +65,8 @@ private:
             size(value(name, inlineValue));
             o.noDialog = true;
         } else if (name == "--samples") {
-            o.samples = number(name, inlineValue, 0, 32);
-            if (o.samples && !isSampleCount(*o.samples)) fault("--samples takes 0 or a power of two up to 32");
+            o.samples = number(name, inlineValue, 0, 16);
+            if (o.samples && !isSampleCount(*o.samples)) fault("--samples takes 0, 2, 4, 8 or 16");
             o.noDialog = true;
         } else if (name == "--frames") {
             o.frames = number(name, inlineValue, 1, 1 << 30);
@@ -170,7 +170,7 @@ std::string usageText(const std::string& programName) {
            "  --windowed           run in a window          (implies --no-dialog)\n"
            "  --fullscreen         run fullscreen           (implies --no-dialog)\n"
            "  --size WxH           display mode size        (implies --no-dialog)\n"
-           "  --samples N          multisampling: 0, 2, 4, 8, 16 or 32 (implies --no-dialog)\n"
+           "  --samples N          multisampling: 0, 2, 4, 8 or 16 (implies --no-dialog)\n"
            "  --no-sound           play silently            (implies --no-dialog)\n"
            "  --frames N           leave after N frames\n"
            "  --step MS            advance demo time by exactly MS per frame (repeatable runs)\n"

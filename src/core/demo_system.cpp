@@ -1,18 +1,189 @@
 #include "core/demo_system.h"
 
+#include <cstdlib>
+
+#include "core/demo_context.h"
+#include "core/log.h"
+#include "core/sound.h"
+#include "platform/gl_view.h"
+#include "platform/gl_window.h"
+#include "platform/virtual_keys.h"
+
 namespace democore {
+
+namespace vk = platform::vk;
 
 DemoSystem& DemoSystem::instance() {
     static DemoSystem system;
     return system;
 }
 
+DemoSystem::DemoSystem() = default;
+DemoSystem::~DemoSystem() = default;
+
+void DemoSystem::initialise() {
+    window_ = std::make_unique<platform::GLWindow>();
+    view_ = std::make_unique<platform::GLView>();
+    window_->attachView(view_.get());
+    clock_ = DemoTimer();
+    stepMs_.reset();
+    loadTotal_ = 0;
+    loadDone_ = 0;
+    frameCount_ = 0;
+    lastFrameTime_ = 0;
+    elapsed_ = 0;
+    fps_ = 0.0f;
+    volumeOn_ = true;
+}
+
+void DemoSystem::useFixedStep(int stepMs) {
+    stepMs_ = stepMs;
+    steppedNow_ = 0;
+    clock_ = DemoTimer([this] { return steppedNow_; });
+}
+
+bool DemoSystem::loadMusic(const std::string& path) {
+    volumeOn_ = true;
+    Sound* sound = Sound::instance() != nullptr ? Sound::instance() : Sound::create();
+    // Without an audio system the stream stays silent and the clock runs on the wall clock.
+    (void)sound->setUp();
+    music_ = std::make_unique<SoundStream>();
+    (void)music_->load(path);
+    sound->setSoundOn(isSoundOn());
+    sound->setVolume(music_.get(), 1.0f);
+    return true;
+}
+
+void DemoSystem::frameUpdate() {
+    if (stepMs_) {
+        clock_.advance(0, 0);  // a song length of 0 never corrects
+        steppedNow_ += static_cast<std::uint32_t>(*stepMs_);
+    } else {
+        const int position = music_ ? static_cast<int>(music_->getPosition()) : 0;
+        const int length = music_ ? static_cast<int>(music_->getLength()) : 0;
+        clock_.advance(position, length);
+    }
+    updateFps();
+}
+
+// Measured in demo time, so the figure holds still while paused and a seek counts its jump.
+void DemoSystem::updateFps() {
+    const int t = getTime();
+    elapsed_ += std::abs(t - lastFrameTime_);
+    lastFrameTime_ = t;
+    ++frameCount_;
+    if (elapsed_ > 1000) {
+        fps_ = static_cast<float>(frameCount_) / static_cast<float>(elapsed_) * 1000.0f;
+        frameCount_ = 0;
+        elapsed_ = 0;
+    }
+}
+
+void DemoSystem::handleKeys(DemoContext& production) {
+    if (!developerMode_) return;
+    if (guiVisible_ && production.productionType() == kDemoProduction && guiInputHandler_ && guiInputHandler_()) {
+        return;
+    }
+    const bool shift = keyDown(vk::Shift) || keyHit(vk::Shift);
+    const int step = shift ? 2 : 1000;
+    if (keyDown(vk::Left)) seekBy(-step);
+    if (keyDown(vk::Right)) seekBy(step);
+    if (keyHit(vk::letter('J'))) jumpToJumpTime();
+    if (keyHit(vk::letter('S'))) toggleMute();
+    if (keyHit(vk::Tab)) toggleGui();
+    production.handleKeys();
+}
+
+platform::MessageStep DemoSystem::processMessages() {
+    return window_ ? window_->processMessages() : platform::MessageStep{};
+}
+
+void DemoSystem::setSoundEnabled(bool on) {
+    soundEnabled_ = on && soundAllowed_;
+    if (Sound* sound = Sound::instance()) {
+        sound->setSoundOn(isSoundOn());
+        sound->setVolume(music_.get(), 1.0f);
+    }
+}
+
+void DemoSystem::toggleMute() {
+    volumeOn_ = !volumeOn_;
+    if (Sound* sound = Sound::instance()) sound->setVolume(music_.get(), volumeOn_ ? 1.0f : 0.0f);
+}
+
+void DemoSystem::seekBy(int deltaMs) {
+    if (music_) music_->seekBy(deltaMs);
+    clock_.addTime(deltaMs);
+}
+
+void DemoSystem::seekTo(int ms) {
+    if (music_) music_->setPosition(ms > 0 ? static_cast<unsigned>(ms) : 0u);
+    clock_.setTime(ms);
+}
+
+void DemoSystem::setPaused(bool paused) {
+    if (music_) music_->setPaused(paused);
+    clock_.setPaused(paused);
+}
+
+void DemoSystem::startMusic() {
+    if (music_) music_->play();
+    clock_.reset();
+}
+
+void DemoSystem::stopMusic() {
+    if (music_) music_->pause();
+}
+
+void DemoSystem::releaseMusic() {
+    stopMusic();
+    if (music_) music_->release();
+    music_.reset();
+    if (Sound* sound = Sound::instance()) sound->release();
+}
+
+bool DemoSystem::keyDown(int virtualKey) const { return window_ && window_->isKeyDown(virtualKey); }
+
+bool DemoSystem::keyHit(int virtualKey) const { return window_ && window_->isKeyHit(virtualKey); }
+
+int DemoSystem::windowWidth() const { return window_ ? window_->getWidth() : 0; }
+
+int DemoSystem::windowHeight() const { return window_ ? window_->getHeight() : 0; }
+
+void DemoSystem::setTitle(const std::string& text) {
+    if (window_) window_->setTitle(text);
+}
+
+void DemoSystem::swapBuffers() {
+    if (window_) window_->swapBuffers();
+}
+
+void DemoSystem::killWindow() {
+    if (window_) window_->kill();
+}
+
 void DemoSystem::reset() {
+    releaseMusic();
+    killWindow();
+    window_.reset();
+    view_.reset();
+    guiInputHandler_ = nullptr;
     developerMode_ = true;
+    guiVisible_ = false;
     soundEnabled_ = true;
     soundAllowed_ = true;
+    volumeOn_ = true;
     song_.clear();
     jumpTime_ = 0;
+    loadTotal_ = 0;
+    loadDone_ = 0;
+    frameCount_ = 0;
+    lastFrameTime_ = 0;
+    elapsed_ = 0;
+    fps_ = 0.0f;
+    lineWidthFactor_ = 1.0f;
+    pointSizeFactor_ = 1.0f;
+    stepMs_.reset();
     clock_ = DemoTimer();
 }
 

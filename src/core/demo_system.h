@@ -1,29 +1,69 @@
-// The process-wide system object: the settings that the script's "democonfig" block sets and
-// the demo clock that every animated part reads.
+// The process-wide system object: it owns the window and its view, the music and the demo
+// clock, holds the settings that the script's "democonfig" block sets, counts frames per
+// second, handles the developer keys and offers the GL helpers the drawing code shares.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/demo_timer.h"
 
+namespace platform {
+class GLWindow;
+class GLView;
+struct MessageStep;
+}  // namespace platform
+
 namespace democore {
+
+class DemoContext;
+class Sound;
+class SoundStream;
+class StartupConfig;
 
 class DemoSystem {
 public:
     static DemoSystem& instance();
+    ~DemoSystem();
+
+    // Creates the window object, view and clock; zeroes the loading bar and fps state.
+    void initialise();
+    // Window, GL state and GLEW; false (logged) when the window cannot be created.
+    [[nodiscard]] bool openWindow(const StartupConfig& config);
+    // Loads the song into a new stream and sets its volume; failures are logged by the stream.
+    bool loadMusic(const std::string& path);
+
+    // Once per frame: the clock follows the wall clock and the music; the fps figure.
+    void frameUpdate();
+    // Once per frame, developer mode only: time keys, jump, mute, GUI toggle, then the production's keys.
+    void handleKeys(DemoContext& production);
+    // Drains the window's messages (Escape, close and the input arrays come from here).
+    platform::MessageStep processMessages();
 
     // Demo time in milliseconds.
     int getTime() const { return clock_.getTime(); }
     DemoTimer& clock() { return clock_; }
+    float getFps() const { return fps_; }
+    // A deterministic clock: every frame moves time by exactly stepMs, with no music correction.
+    void useFixedStep(int stepMs);
 
     // Developer mode enables the keys, the GUI and the time/fps window title.
     bool isDeveloperMode() const { return developerMode_; }
     void setDeveloperMode(bool on) { developerMode_ = on; }
+    bool isGuiVisible() const { return guiVisible_; }
+    void toggleGui() { guiVisible_ = !guiVisible_; }
+    // While the GUI is shown it sees the keys first; the handler answers whether it used them.
+    void setGuiInputHandler(std::function<bool()> handler) { guiInputHandler_ = std::move(handler); }
 
     // Sound plays only when both the script and the start-up dialog allow it.
     bool isSoundOn() const { return soundEnabled_ && soundAllowed_; }
-    void setSoundEnabled(bool on) { soundEnabled_ = on && soundAllowed_; }
+    void setSoundEnabled(bool on);
     void setSoundAllowed(bool allowed) { soundAllowed_ = allowed; }
+    // Full volume or silence; the S key.
+    void toggleMute();
+    bool isVolumeOn() const { return volumeOn_; }
 
     // File name of the music inside the audio folder.
     std::string getSong() const { return song_; }
@@ -33,18 +73,90 @@ public:
     int getJumpTime() const { return jumpTime_; }
     void setJumpTime(int ms) { jumpTime_ = ms; }
 
-    // Back to the start values with a fresh clock; for tests.
+    // Music and clock move together; times clamp at 0.
+    void seekBy(int deltaMs);
+    void seekTo(int ms);
+    void jumpToJumpTime() { seekTo(jumpTime_); }
+    void setPaused(bool paused);
+    // Plays the song from its start and resets the clock to 0.
+    void startMusic();
+    // Pauses the music; the clock is left alone.
+    void stopMusic();
+    // Stops and frees the song and the sound library.
+    void releaseMusic();
+    SoundStream* music() { return music_.get(); }
+
+    // The window's key flags: held now, and pressed since the previous message step.
+    bool keyDown(int virtualKey) const;
+    bool keyHit(int virtualKey) const;
+
+    // Loading bar shown between the window opening and the first frame.
+    void addLoadTotal(int n) { loadTotal_ += n; }
+    void addLoadDone(int n) { loadDone_ += n; }
+    int getLoadTotal() const { return loadTotal_; }
+    int getLoadDone() const { return loadDone_; }
+    void drawLoadingBar();
+
+    // Logs one pending GL error as "OpenGL error! <label> : GL_..." (nothing when there is none).
+    void checkGLError(const std::string& label);
+    // Orthographic 0..width by 0..height, origin bottom-left; model-view identity.
+    void ortho2D(float width, float height);
+    // Orthographic over the window in pixels, origin top-left and y down.
+    void orthoWindow();
+    // The view's perspective again.
+    void restorePerspective();
+    // Factors that setLineWidth and setPointSize apply (1.4 and 1.6 once the window is open).
+    float getLineWidthFactor() const { return lineWidthFactor_; }
+    float getPointSizeFactor() const { return pointSizeFactor_; }
+
+    // The window's client size in pixels (0 without a window).
+    int windowWidth() const;
+    int windowHeight() const;
+
+    void setTitle(const std::string& text);
+    void swapBuffers();
+    void killWindow();
+    // Null before initialise.
+    platform::GLWindow* window() { return window_.get(); }
+    platform::GLView* view() { return view_.get(); }
+
+    // Back to the start values with a fresh clock, no window and no music; for tests.
     void reset();
 
 private:
-    DemoSystem() = default;
+    DemoSystem();
+    void updateFps();
 
     bool developerMode_ = true;
+    bool guiVisible_ = false;
     bool soundEnabled_ = true;
     bool soundAllowed_ = true;
+    bool volumeOn_ = true;
     std::string song_;
     int jumpTime_ = 0;
+
+    int loadTotal_ = 0;
+    int loadDone_ = 0;
+    int frameCount_ = 0;
+    int lastFrameTime_ = 0;
+    int elapsed_ = 0;
+    float fps_ = 0.0f;
+    float lineWidthFactor_ = 1.0f;
+    float pointSizeFactor_ = 1.0f;
+
+    std::unique_ptr<platform::GLWindow> window_;
+    std::unique_ptr<platform::GLView> view_;
+    std::unique_ptr<SoundStream> music_;
+    std::function<bool()> guiInputHandler_;
+
+    // For a fixed step the clock reads this counter, which moves by the step after each frame.
+    std::optional<int> stepMs_;
+    std::uint32_t steppedNow_ = 0;
     DemoTimer clock_;
 };
+
+// Process-wide line width and point size, scaled by the system object's factors.
+void setLineWidth(float width);
+void setPointSize(float size);
 
 }  // namespace democore

@@ -31,7 +31,8 @@ void DemoTimer::advance(int musicPositionMs, int musicLengthMs) {
     if (paused_) return;
     time_ = clampToTime(static_cast<long long>(time_) + passed);
     const long long drift = std::llabs(static_cast<long long>(time_) - musicPositionMs);
-    if (drift > kDeadBandMs && static_cast<long long>(time_) <= static_cast<long long>(musicLengthMs) - kFreeRunTailMs) {
+    if (drift > kDeadBandMs &&
+        static_cast<long long>(time_) <= static_cast<long long>(musicLengthMs) - kFreeRunTailMs) {
         time_ = clampToTime(musicPositionMs);
     }
 }

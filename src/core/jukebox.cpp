@@ -7,11 +7,13 @@
 #include "core/log.h"
 #include "platform/audio_system.h"
 
+using democore::Log;
+using democore::readFileBytes;
 using platform::AudioResult;
 using platform::AudioSystem;
 using platform::SpeakerMode;
 
-namespace democore {
+namespace poemdisk {
 
 namespace {
 
@@ -76,13 +78,11 @@ bool Jukebox::load(const std::string& path) {
     // The previous song's sound goes first: nothing plays it any more.
     sound_.reset();
     length_ = 0;
-    size_ = 0;
     std::vector<std::uint8_t> bytes;
     if (!readFileBytes(path, bytes)) {
         Log::line("Cannot load sound stream ", path);
         return false;
     }
-    size_ = static_cast<int>(bytes.size());
     const AudioResult r = system_ ? system_->createSound(std::move(bytes), sound_) : AudioResult::notInitialised;
     if (failed(r)) return false;
     length_ = sound_->lengthMs();
@@ -124,4 +124,4 @@ unsigned Jukebox::getPosition() const {
     return ms;
 }
 
-}  // namespace democore
+}  // namespace poemdisk

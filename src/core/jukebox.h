@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/song_info.h"
+
 namespace platform {
 enum class AudioResult : int;
 class AudioSystem;
@@ -13,13 +15,7 @@ class AudioSound;
 class AudioChannel;
 }  // namespace platform
 
-namespace democore {
-
-struct SongInfo {
-    std::string filename;  // inside "data/audio/"
-    std::string title;
-    std::string composer;
-};
+namespace poemdisk {
 
 class Jukebox {
 public:
@@ -55,7 +51,6 @@ private:
     static constexpr int kStarted = 2;
 
     std::vector<SongInfo> songs_;
-    int size_ = 0;
     unsigned length_ = 0;
     int state_ = 0;
     std::unique_ptr<platform::AudioSystem> system_;
@@ -63,4 +58,4 @@ private:
     std::unique_ptr<platform::AudioChannel> channel_;
 };
 
-}  // namespace democore
+}  // namespace poemdisk

@@ -15,8 +15,8 @@ void ParamNamespace::clear() {
 }
 
 bool ParamNamespace::empty() const {
-    return floats.empty() && ints.empty() && vectors.empty() && colors3.empty() && colors4.empty() &&
-           strings.empty() && bools.empty() && blendModes.empty() && ranges.empty();
+    return floats.empty() && ints.empty() && vectors.empty() && colors3.empty() && colors4.empty() && strings.empty() &&
+           bools.empty() && blendModes.empty() && ranges.empty();
 }
 
 }  // namespace democore

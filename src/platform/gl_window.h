@@ -42,6 +42,9 @@ public:
     void setTitle(const std::string& text);
     void swapBuffers();
 
+    // The recorded input; fed by the message step, or directly where no window runs.
+    InputState& input() { return input_; }
+
     // The view that size messages resize; not owned.
     void attachView(GLView* view) { view_ = view; }
 

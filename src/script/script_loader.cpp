@@ -14,7 +14,9 @@
 namespace democore {
 namespace {
 
-bool startsWith(const std::string& line, std::string_view prefix) { return line.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& line, std::string_view prefix) {
+    return line.compare(0, prefix.size(), prefix) == 0;
+}
 
 constexpr const char* kBlanks = " \n\r\v\f";
 

@@ -18,8 +18,6 @@ using namespace testsongs;
 
 namespace {
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 std::unique_ptr<AudioSystem> openSystem() {
     std::unique_ptr<AudioSystem> system;
     EXPECT_EQ(AudioSystem::create(system), AudioResult::ok);
@@ -45,7 +43,6 @@ unsigned positionOf(const AudioChannel& channel) {
 class AudioSystemTest : public ::testing::Test {
 protected:
     void SetUp() override { useAudioDriver("dummy"); }
-    ScratchFolder scratch;
     LogCapture log;
 };
 
@@ -83,10 +80,8 @@ TEST_F(AudioSystemTest, PositionAdvancesWithRealTimeAndStopsWhilePaused) {
     EXPECT_NEAR(sound->lengthMs(), 5000u, 1u);
     AudioChannel channel;
     ASSERT_EQ(system->playSound(*sound, false, channel), AudioResult::ok);
-    sleepMs(400);
-    const unsigned playing = positionOf(channel);
-    EXPECT_GT(playing, 0u);
-    EXPECT_LT(playing, 5000u);
+    ASSERT_TRUE(waitFor([&] { return positionOf(channel) > 0; }));
+    EXPECT_LT(positionOf(channel), 5000u);
 
     ASSERT_EQ(channel.setPaused(true), AudioResult::ok);
     const unsigned paused = positionOf(channel);
@@ -94,8 +89,7 @@ TEST_F(AudioSystemTest, PositionAdvancesWithRealTimeAndStopsWhilePaused) {
     EXPECT_EQ(positionOf(channel), paused);
 
     ASSERT_EQ(channel.setPaused(false), AudioResult::ok);
-    sleepMs(250);
-    EXPECT_GT(positionOf(channel), paused);
+    EXPECT_TRUE(waitFor([&] { return positionOf(channel) > paused; }));
 }
 
 TEST_F(AudioSystemTest, TwoSystemsPlayIndependently) {
@@ -108,10 +102,9 @@ TEST_F(AudioSystemTest, TwoSystemsPlayIndependently) {
     ASSERT_EQ(music->playSound(*song, true, musicChannel), AudioResult::ok);
     ASSERT_EQ(jukebox->playSound(*other, false, jukeboxChannel), AudioResult::ok);
     ASSERT_EQ(musicChannel.setPosition(3000), AudioResult::ok);
-    sleepMs(300);
+    ASSERT_TRUE(waitFor([&] { return positionOf(jukeboxChannel) > 0; }));
     EXPECT_EQ(positionOf(musicChannel), 3000u);
     const unsigned jukeboxAt = positionOf(jukeboxChannel);
-    EXPECT_GT(jukeboxAt, 0u);
     EXPECT_LT(jukeboxAt, 3000u);
 
     // A sound belongs to its system; closing one system leaves the other playing.
@@ -121,8 +114,7 @@ TEST_F(AudioSystemTest, TwoSystemsPlayIndependently) {
     unsigned ms = 0;
     EXPECT_EQ(musicChannel.getPosition(ms), AudioResult::invalidHandle);
     EXPECT_EQ(music->playSound(*song, false, wrong), AudioResult::notInitialised);
-    sleepMs(200);
-    EXPECT_GT(positionOf(jukeboxChannel), jukeboxAt);
+    EXPECT_TRUE(waitFor([&] { return positionOf(jukeboxChannel) > jukeboxAt; }));
 }
 
 TEST_F(AudioSystemTest, ReleasingASoundStopsItsChannels) {
@@ -159,6 +151,5 @@ TEST_F(AudioSystemTest, AnUnusableDriverFallsBackToTheSilentDummyDriver) {
     auto sound = makeSound(*system, "song.wav", {kWav16, 44100, 2, 2.0});
     AudioChannel channel;
     ASSERT_EQ(system->playSound(*sound, false, channel), AudioResult::ok);
-    sleepMs(300);
-    EXPECT_GT(positionOf(channel), 0u);  // still a time base for the demo
+    EXPECT_TRUE(waitFor([&] { return positionOf(channel) > 0; }));  // still a time base for the demo
 }

@@ -19,12 +19,7 @@ AudioResult probeFile(const std::string& path, SoundData& data) {
 
 }  // namespace
 
-class Probe : public ::testing::Test {
-protected:
-    ScratchFolder scratch;
-};
-
-TEST_F(Probe, ReadsFormatAndLengthOfEveryFormat) {
+TEST(Probe, ReadsFormatAndLengthOfEveryFormat) {
     struct Case {
         const char* file;
         SongSpec spec;
@@ -46,7 +41,7 @@ TEST_F(Probe, ReadsFormatAndLengthOfEveryFormat) {
     }
 }
 
-TEST_F(Probe, TurnsAwayFilesThatAreNotCompleteSounds) {
+TEST(Probe, TurnsAwayFilesThatAreNotCompleteSounds) {
     writeSong("wav.wav", {kWav16, 44100, 2, 1.0});
     writeSong("flac.flac", {kFlac, 44100, 2, 1.0});
     writeSong("ogg.ogg", {kOgg, 44100, 2, 3.0});
@@ -84,7 +79,7 @@ TEST_F(Probe, TurnsAwayFilesThatAreNotCompleteSounds) {
     }
 }
 
-TEST_F(Probe, DecoderSeeksToTheSameSamplesAsAPlainRead) {
+TEST(Probe, DecoderSeeksToTheSameSamplesAsAPlainRead) {
     writeSong("song.ogg", {kOgg, 44100, 2, 2.0});
     auto data = std::make_shared<SoundData>();
     data->bytes = readBytes("song.ogg");

@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         if (Sound::instance() != nullptr) Sound::instance()->release();
     }
-    ScratchFolder scratch;
 };
 
 TEST_F(DiskOutputTest, TheMixIsTheSongTimesItsVolume) {
@@ -64,7 +63,8 @@ TEST_F(DiskOutputTest, TheMixIsTheSongTimesItsVolume) {
         sound->setSoundOn(c.soundOn);
         sound->setVolume(&stream, c.volume);
         for (int i = 0; i < c.plays; ++i) stream.play();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Half a second of the song mixed is plenty to compare, and more than the checks below need.
+        ASSERT_TRUE(waitFor([&] { return stream.getPosition() >= 500; }));
         stream.release();
         sound->release();  // closes the device, and with it the file
 
@@ -93,16 +93,21 @@ TEST_F(DiskOutputTest, TwoSystemsAreMixedTogether) {
     std::unique_ptr<platform::AudioSound> sounds[2];
     const char* files[2] = {"left.wav", "right.wav"};
     const float volumes[2] = {0.5f, 0.25f};
+    platform::AudioChannel channels[2];
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(platform::AudioSystem::create(systems[i]), platform::AudioResult::ok);
         ASSERT_EQ(systems[i]->init(4), platform::AudioResult::ok);
         ASSERT_EQ(systems[i]->createSound(readBytes(files[i]), sounds[i]), platform::AudioResult::ok);
-        platform::AudioChannel channel;
-        ASSERT_EQ(systems[i]->playSound(*sounds[i], true, channel), platform::AudioResult::ok);
-        ASSERT_EQ(channel.setVolume(volumes[i]), platform::AudioResult::ok);
-        ASSERT_EQ(channel.setPaused(false), platform::AudioResult::ok);
+        ASSERT_EQ(systems[i]->playSound(*sounds[i], true, channels[i]), platform::AudioResult::ok);
+        ASSERT_EQ(channels[i].setVolume(volumes[i]), platform::AudioResult::ok);
+        ASSERT_EQ(channels[i].setPaused(false), platform::AudioResult::ok);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const platform::AudioChannel& channel : channels) {
+        ASSERT_TRUE(waitFor([&] {
+            unsigned ms = 0;
+            return channel.getPosition(ms) == platform::AudioResult::ok && ms >= 500;
+        }));
+    }
     systems[0].reset();
     systems[1].reset();
 

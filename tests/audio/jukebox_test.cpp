@@ -11,13 +11,11 @@
 #include "support/log_capture.h"
 #include "test_songs.h"
 
-using democore::Jukebox;
-using democore::SongInfo;
+using poemdisk::Jukebox;
+using poemdisk::SongInfo;
 using namespace testsongs;
 
-namespace {
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-}  // namespace
+namespace {}  // namespace
 
 // Three songs of different lengths, so the one playing can be told by its length.
 class JukeboxTest : public ::testing::Test {
@@ -34,7 +32,6 @@ protected:
         }
     }
 
-    ScratchFolder scratch;
     LogCapture log;
     Jukebox jukebox;
 };
@@ -68,18 +65,15 @@ TEST_F(JukeboxTest, RequestsAreClampedIntoTheList) {
         EXPECT_EQ(jukebox.getLength(), c.lengthMs);
         EXPECT_TRUE(jukebox.isStarted());
     }
-    sleepMs(300);
-    EXPECT_GT(jukebox.getPosition(), 0u);
+    EXPECT_TRUE(waitFor([&] { return jukebox.getPosition() > 0; }));
 }
 
 TEST_F(JukeboxTest, RequestingThePlayingSongAgainRestartsIt) {
     ASSERT_TRUE(jukebox.setUp());
     jukebox.requestSong(2);
-    sleepMs(500);
-    const unsigned before = jukebox.getPosition();
-    ASSERT_GT(before, 0u);
+    ASSERT_TRUE(waitFor([&] { return jukebox.getPosition() >= 1000; }));
     jukebox.requestSong(2);
-    EXPECT_LT(jukebox.getPosition(), before);
+    EXPECT_LT(jukebox.getPosition(), 1000u);
 }
 
 TEST_F(JukeboxTest, BadSongsAreLoggedAndNothingPlays) {
@@ -150,12 +144,10 @@ TEST_F(JukeboxTest, PlaysBesideTheDemoMusic) {
     music.setPosition(2500);
     ASSERT_TRUE(jukebox.setUp());
     jukebox.requestSong(1);
-    sleepMs(300);
+    ASSERT_TRUE(waitFor([&] { return jukebox.getPosition() > 0; }));
     EXPECT_EQ(music.getPosition(), 2500u);
-    EXPECT_GT(jukebox.getPosition(), 0u);
     music.release();
     sound->release();
     const unsigned jukeboxAt = jukebox.getPosition();
-    sleepMs(200);
-    EXPECT_GT(jukebox.getPosition(), jukeboxAt);
+    EXPECT_TRUE(waitFor([&] { return jukebox.getPosition() > jukeboxAt; }));
 }

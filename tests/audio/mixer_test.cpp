@@ -37,12 +37,7 @@ unsigned positionOf(Mixer& mixer, ChannelId id) {
 
 }  // namespace
 
-class MixerTest : public ::testing::Test {
-protected:
-    ScratchFolder scratch;
-};
-
-TEST_F(MixerTest, PositionCountsTheFramesMixedAndHoldsWhilePaused) {
+TEST(MixerTest, PositionCountsTheFramesMixedAndHoldsWhilePaused) {
     Mixer mixer(kRate, 2, 4);
     ChannelId id;
     ASSERT_EQ(mixer.start(makeSound("song.wav", {kWavFloat, kRate, 2, 2.0}), false, id), AudioResult::ok);
@@ -60,7 +55,7 @@ TEST_F(MixerTest, PositionCountsTheFramesMixedAndHoldsWhilePaused) {
     EXPECT_EQ(positionOf(mixer, id), 600u);
 }
 
-TEST_F(MixerTest, SoundsAtOtherRatesKeepRealTimeAndTheirShape) {
+TEST(MixerTest, SoundsAtOtherRatesKeepRealTimeAndTheirShape) {
     for (const int rate : {11025, 22050, 48000, 96000}) {
         SCOPED_TRACE(rate);
         Mixer mixer(kRate, 2, 1);
@@ -83,7 +78,7 @@ TEST_F(MixerTest, SoundsAtOtherRatesKeepRealTimeAndTheirShape) {
     }
 }
 
-TEST_F(MixerTest, OutputIsTheSignalTimesTheGain) {
+TEST(MixerTest, OutputIsTheSignalTimesTheGain) {
     struct Case {
         const char* name;
         int songChannels;
@@ -119,7 +114,7 @@ TEST_F(MixerTest, OutputIsTheSignalTimesTheGain) {
     }
 }
 
-TEST_F(MixerTest, ChannelsAddUpAndTheSumIsClipped) {
+TEST(MixerTest, ChannelsAddUpAndTheSumIsClipped) {
     Mixer mixer(kRate, 2, 4);
     const auto sound = makeSound("song.wav", {kWavFloat, kRate, 2, 0.5});
     ChannelId first;
@@ -133,7 +128,7 @@ TEST_F(MixerTest, ChannelsAddUpAndTheSumIsClipped) {
     EXPECT_FLOAT_EQ(out[1], 0.0f);
 }
 
-TEST_F(MixerTest, ASoundThatEndsStaysAtItsEndInSilence) {
+TEST(MixerTest, ASoundThatEndsStaysAtItsEndInSilence) {
     Mixer mixer(kRate, 2, 1);
     ChannelId id;
     ASSERT_EQ(mixer.start(makeSound("short.wav", {kWavFloat, kRate, 2, 0.1}), false, id), AudioResult::ok);
@@ -156,7 +151,7 @@ TEST_F(MixerTest, ASoundThatEndsStaysAtItsEndInSilence) {
     EXPECT_NEAR(mixFrames(mixer, 1)[0], signal(0, 2205, kRate), 1e-6);
 }
 
-TEST_F(MixerTest, SetPositionLandsOnThatSampleAndRefusesPositionsPastTheEnd) {
+TEST(MixerTest, SetPositionLandsOnThatSampleAndRefusesPositionsPastTheEnd) {
     for (const int format : {kWavFloat, kFlac, kOgg}) {
         SCOPED_TRACE(format);
         const auto sound = makeSound("seek" + std::to_string(format), {format, kRate, 2, 2.0});
@@ -184,7 +179,7 @@ TEST_F(MixerTest, SetPositionLandsOnThatSampleAndRefusesPositionsPastTheEnd) {
     }
 }
 
-TEST_F(MixerTest, StoppedChannelsGoStaleAndSlotsAreReused) {
+TEST(MixerTest, StoppedChannelsGoStaleAndSlotsAreReused) {
     Mixer mixer(kRate, 2, 2);
     const auto sound = makeSound("song.wav", {kWavFloat, kRate, 2, 0.5});
     ChannelId first;

@@ -14,9 +14,7 @@ using democore::Sound;
 using democore::SoundStream;
 using namespace testsongs;
 
-namespace {
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-}  // namespace
+namespace {}  // namespace
 
 class SoundStreamTest : public ::testing::Test {
 protected:
@@ -41,7 +39,6 @@ protected:
         ASSERT_EQ(stream.getPosition(), ms);
     }
 
-    ScratchFolder scratch;
     LogCapture log;
     Sound* sound = nullptr;
     SoundStream stream;
@@ -87,16 +84,13 @@ TEST_F(SoundStreamTest, PositionAdvancesWhilePlayingAndHoldsWhilePaused) {
     EXPECT_FALSE(stream.isPlaying());
     stream.play();
     EXPECT_TRUE(stream.isPlaying());
-    sleepMs(400);
-    const unsigned first = stream.getPosition();
-    EXPECT_GT(first, 0u);
+    ASSERT_TRUE(waitFor([&] { return stream.getPosition() > 0; }));
     stream.pause();
     const unsigned held = stream.getPosition();
     sleepMs(250);
     EXPECT_EQ(stream.getPosition(), held);
     stream.setPaused(false);
-    sleepMs(250);
-    EXPECT_GT(stream.getPosition(), held);
+    EXPECT_TRUE(waitFor([&] { return stream.getPosition() > held; }));
 }
 
 TEST_F(SoundStreamTest, SeekByClampsAtZeroAndIgnoresTargetsPastTheEnd) {
@@ -131,7 +125,7 @@ TEST_F(SoundStreamTest, SetPositionPastTheEndLeavesThePosition) {
 TEST_F(SoundStreamTest, ASongThatEndsStaysAtItsEnd) {
     loadPausedAt(800, 1.0);
     stream.setPaused(false);
-    sleepMs(600);
+    ASSERT_TRUE(waitFor([&] { return stream.getPosition() >= 1000; }));
     EXPECT_EQ(stream.getPosition(), 1000u);
     sleepMs(200);
     EXPECT_EQ(stream.getPosition(), 1000u);  // no loop back to the start
@@ -157,8 +151,7 @@ TEST_F(SoundStreamTest, VolumeFollowsTheGlobalSoundSwitch) {
 
     // Silent, the song still runs, so the demo clock can follow it.
     stream.setPaused(false);
-    sleepMs(300);
-    EXPECT_GT(stream.getPosition(), 0u);
+    EXPECT_TRUE(waitFor([&] { return stream.getPosition() > 0; }));
 }
 
 TEST_F(SoundStreamTest, BadFilesLogOneLineAndLeaveNoSound) {

@@ -1,17 +1,17 @@
-// Test songs written with libsndfile, and a scratch folder per test so that songs, mixed output
-// and logs of tests running side by side never meet.
+// Test songs written with libsndfile into the test's scratch folder.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsongs {
@@ -77,25 +77,18 @@ inline void truncateFile(const std::string& path, double fraction) {
     writeBytes(path, bytes);
 }
 
-// Runs the test inside scratch/<suite>.<test>, then returns to where it started.
-class ScratchFolder {
-public:
-    ScratchFolder() : previous_(std::filesystem::current_path()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        const std::filesystem::path folder = previous_ / "scratch" / name;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-    }
-    ~ScratchFolder() { std::filesystem::current_path(previous_); }
+inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-private:
-    std::filesystem::path previous_;
-};
+// Polls until the condition holds. The bound is far beyond any real need: a busy machine may
+// starve the audio thread for a while, and these tests check what happens, not how fast.
+template <typename Condition>
+[[nodiscard]] bool waitFor(Condition condition, int timeoutMs = 30000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (condition()) return true;
+        sleepMs(10);
+    }
+    return condition();
+}
 
 // SDL reads the driver name when the audio subsystem starts, so set it before anything opens.
 inline void useAudioDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }

@@ -75,7 +75,7 @@ TEST(CommandLine, MalformedArgumentsAreErrorsWithAReason) {
         {"--size", "0x600"},
         {"--size", "800X600"},
         {"--samples", "3"},
-        {"--samples", "64"},
+        {"--samples", "32"},
         {"--capture"},
         {"--capture-times", "100,x", "--capture", "d"},
         {"--capture-times", "100,,200", "--capture", "d"},

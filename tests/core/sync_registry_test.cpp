@@ -35,8 +35,8 @@ TEST_F(SyncTest, EventProgressAndStartEndAroundItsWindow) {
         bool ended;
     };
     const Case cases[] = {
-        {999, 0.0f, false, false}, {1000, 0.0f, true, false}, {1250, 0.5f, true, false},
-        {1499, 0.998f, true, false}, {1500, 1.0f, true, true}, {90000, 1.0f, true, true},
+        {999, 0.0f, false, false},   {1000, 0.0f, true, false}, {1250, 0.5f, true, false},
+        {1499, 0.998f, true, false}, {1500, 1.0f, true, true},  {90000, 1.0f, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -58,8 +58,8 @@ TEST_F(SyncTest, OverlappingTriggersAddUpAndInactiveOnesGiveNothing) {
     list.add({1100, 200, 0.5f});
     list.add({1000, 200, 1.0f});
     setDemoTime(1100);
-    EXPECT_FLOAT_EQ(list.power(), 1.0f);         // 0.5 * 1 + 1 * 0.5
-    EXPECT_FLOAT_EQ(list.envelopeSum(), 1.5f);   // 1 + 0.5
+    EXPECT_FLOAT_EQ(list.power(), 1.0f);        // 0.5 * 1 + 1 * 0.5
+    EXPECT_FLOAT_EQ(list.envelopeSum(), 1.5f);  // 1 + 0.5
     EXPECT_FLOAT_EQ(list.powerAt(999), 0.0f);
     EXPECT_FLOAT_EQ(list.powerAt(1300), 0.0f);  // each hit ends at time + length
     EXPECT_FLOAT_EQ(list.envelopeSumAt(1250), 0.25f);
@@ -91,10 +91,10 @@ TEST_F(SyncTest, BeatCountsPowerAndRaisesNewBeatOnlyPastTheHighestBeat) {
         bool newBeat;
     };
     const Step steps[] = {
-        {0, 0, 1.0f, false},     {999, 1, 0.002f, true},  // beat 1 starts at 500
-        {1000, 2, 1.0f, true},   {1250, 2, 0.5f, false}, {1499, 2, 0.002f, false},
-        {1500, 3, 1.0f, true},   {600, 1, 0.8f, false},  // back in time: no new beat
-        {1600, 3, 0.8f, false},  {2000, 4, 1.0f, true},
+        {0, 0, 1.0f, false},    {999, 1, 0.002f, true},  // beat 1 starts at 500
+        {1000, 2, 1.0f, true},  {1250, 2, 0.5f, false}, {1499, 2, 0.002f, false},
+        {1500, 3, 1.0f, true},  {600, 1, 0.8f, false},  // back in time: no new beat
+        {1600, 3, 0.8f, false}, {2000, 4, 1.0f, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.t);

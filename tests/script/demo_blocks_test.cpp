@@ -27,12 +27,12 @@ TEST_F(ScriptTest, DemoConfigBadValues) {
     system.setJumpTime(7);
     const Messages log = load(
         "democonfig\n{\n"
-        "sound = maybe\n"         // 3
-        "developermode = 1\n"     // 4
-        "endtime = soon\n"        // 5
-        "jumptime = later\n"      // 6
-        "volume = 11\n"           // 7
-        "song =\n"                // 8: the missing value reads as empty
+        "sound = maybe\n"      // 3
+        "developermode = 1\n"  // 4
+        "endtime = soon\n"     // 5
+        "jumptime = later\n"   // 6
+        "volume = 11\n"        // 7
+        "song =\n"             // 8: the missing value reads as empty
         "}\n");
     EXPECT_EQ(log, (Messages{error(3, "cannot parse sound"), error(4, "cannot parse developermode"),
                              error(5, "cannot parse endtime number"), error(6, "cannot parse jumptime number"),
@@ -47,12 +47,12 @@ TEST_F(ScriptTest, DemoConfigBadValues) {
 TEST_F(ScriptTest, MissingEqualsEndsAKeyValueBlockAndItsRestIsReadAsHeaders) {
     const Messages log = load(
         "democonfig\n{\n"
-        "sound true\n"        // 3
-        "endtime = 5000\n"    // 4
-        "}\n"                 // 5
+        "sound true\n"      // 3
+        "endtime = 5000\n"  // 4
+        "}\n"               // 5
         "namespace n\n{\nint i = 1\n}\n");
-    EXPECT_EQ(log, (Messages{error(3, "syntax error"), error(4, "unknown block = endtime"),
-                             error(5, "unknown block = }")}));
+    EXPECT_EQ(log,
+              (Messages{error(3, "syntax error"), error(4, "unknown block = endtime"), error(5, "unknown block = }")}));
     EXPECT_TRUE(production.endTimes.empty());
     EXPECT_EQ(params.getInt("n", "i"), 1);
 }
@@ -63,10 +63,14 @@ TEST_F(ScriptTest, MissingOpeningBraceReportsTheBlocksStartMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"namespace n", "namespace must start with {"}, {"democonfig", "config must start with {"},
-        {"timeline", "timeline must start with {"},     {"texture t.png", "config must start with {"},
-        {"rendertarget rt", "Rendertarget must start with {"}, {"bpm b", "BPM must start with {"},
-        {"trigger t", "triggers must start with {"},    {"event e", "Event must start with {"},
+        {"namespace n", "namespace must start with {"},
+        {"democonfig", "config must start with {"},
+        {"timeline", "timeline must start with {"},
+        {"texture t.png", "config must start with {"},
+        {"rendertarget rt", "Rendertarget must start with {"},
+        {"bpm b", "BPM must start with {"},
+        {"trigger t", "triggers must start with {"},
+        {"event e", "Event must start with {"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -84,12 +88,12 @@ TEST_F(ScriptTest, MissingOpeningBraceReportsTheBlocksStartMessage) {
 TEST_F(ScriptTest, DemoOnlyBlocksAreRefusedByThePoemDisk) {
     RecordingProduction disk(democore::kPoemDiskProduction);
     const Messages log = load(
-        "democonfig\n{\nendtime = 5\n}\n"                // 1-4
-        "timeline\n{\nvelmora 0 1000\n}\n"               // 5-8
-        "bpm b\n{\nbpm = 120\n}\n"                       // 9-12
-        "trigger t\n{\n100 10\n}\n"                      // 13-16
-        "event e\n{\ntime = 5\n}\n"                      // 17-20
-        "namespace n\n{\nint i = 1\n}\n",                // still accepted
+        "democonfig\n{\nendtime = 5\n}\n"   // 1-4
+        "timeline\n{\nvelmora 0 1000\n}\n"  // 5-8
+        "bpm b\n{\nbpm = 120\n}\n"          // 9-12
+        "trigger t\n{\n100 10\n}\n"         // 13-16
+        "event e\n{\ntime = 5\n}\n"         // 17-20
+        "namespace n\n{\nint i = 1\n}\n",   // still accepted
         disk);
     EXPECT_EQ(log, (Messages{error(1, "demo config not supported in this prod type"),
                              error(5, "timeline not supported in this prod type"),
@@ -105,18 +109,18 @@ TEST_F(ScriptTest, DemoOnlyBlocksAreRefusedByThePoemDisk) {
 TEST_F(ScriptTest, TimelineEntriesArriveInFileOrderWithStartAsPriority) {
     const Messages log = load(
         "timeline\n{\n"
-        "Velmora 0 60000\n"           // 3
-        "velmora 60000 90000 extra\n" // 4: further tokens are ignored
-        "intro soon 500\n"            // 5
-        "outro 100\n"                 // 6
+        "Velmora 0 60000\n"            // 3
+        "velmora 60000 90000 extra\n"  // 4: further tokens are ignored
+        "intro soon 500\n"             // 5
+        "outro 100\n"                  // 6
         "}\n");
     EXPECT_EQ(log, (Messages{error(5, "cannot parse timeline entry start time"),
                              error(5, "cannot parse timeline entry priority"),
                              error(6, "cannot parse timeline entry end time")}));
-    EXPECT_EQ(production.timeline, (std::vector<TimelineRecord>{{"velmora", 0, 60000, 0},
-                                                                {"velmora", 60000, 90000, 60000},
-                                                                {"intro", 0, 500, 0},
-                                                                {"outro", 100, 0, 100}}));
+    EXPECT_EQ(
+        production.timeline,
+        (std::vector<TimelineRecord>{
+            {"velmora", 0, 60000, 0}, {"velmora", 60000, 90000, 60000}, {"intro", 0, 500, 0}, {"outro", 100, 0, 100}}));
 }
 
 TEST_F(ScriptTest, TextureBlockSetsOnlyTheFlagsItNames) {
@@ -133,15 +137,15 @@ TEST_F(ScriptTest, TextureBlockSetsOnlyTheFlagsItNames) {
 TEST_F(ScriptTest, TextureBlockValuesNamesAndFailures) {
     const Messages log = load(
         "texture Photo.JPG\n{\n"
-        "filter = nearest\n"     // 3
-        "wrap = clamp\n"         // 4
-        "retain = true\n"        // 5
-        "filter = bilinear\n"    // 6
-        "wrap = mirror\n"        // 7
-        "upload = yes\n"         // 8
-        "retain = 1\n"           // 9
-        "mipmap = no\n"          // 10
-        "anisotropy = 4\n"       // 11
+        "filter = nearest\n"   // 3
+        "wrap = clamp\n"       // 4
+        "retain = true\n"      // 5
+        "filter = bilinear\n"  // 6
+        "wrap = mirror\n"      // 7
+        "upload = yes\n"       // 8
+        "retain = 1\n"         // 9
+        "mipmap = no\n"        // 10
+        "anisotropy = 4\n"     // 11
         "}\n"
         "texture\n{\nmipmap = true\n}\n");  // 13: no name
     EXPECT_EQ(log, (Messages{error(6, "cannot parse texture filter"), error(7, "cannot parse texture wrap mode"),
@@ -195,15 +199,15 @@ TEST_F(ScriptTest, RenderTargetReloadKeepsTheSurfaceUnlessItsSizeChanges) {
 
 TEST_F(ScriptTest, RenderTargetProblems) {
     const Messages log = load(
-        "rendertarget half\n{\nwidth = 64\n}\n"                                   // 1-4
-        "rendertarget bad\n{\nwidth = wide\nheight = -2\ndepth = 1\n}\n"          // 5-10
-        "rendertarget huge\n{\nwidth = 100000\nheight = 100000\n}\n"              // 11-15
-        "rendertarget\n{\nwidth = 1\nheight = 1\n}\n");                           // 16
-    EXPECT_EQ(log, (Messages{error(4, "rendertarget definition incomplete!"),
-                             error(7, "cannot parse rendertarget width!"), error(9, "unknown symbol \"depth\""),
-                             error(10, "rendertarget definition incomplete!"),
-                             error(15, "rendertarget definition too large!"),
-                             error(16, "rendertarget declaration must have a name")}));
+        "rendertarget half\n{\nwidth = 64\n}\n"                           // 1-4
+        "rendertarget bad\n{\nwidth = wide\nheight = -2\ndepth = 1\n}\n"  // 5-10
+        "rendertarget huge\n{\nwidth = 100000\nheight = 100000\n}\n"      // 11-15
+        "rendertarget\n{\nwidth = 1\nheight = 1\n}\n");                   // 16
+    EXPECT_EQ(log,
+              (Messages{error(4, "rendertarget definition incomplete!"), error(7, "cannot parse rendertarget width!"),
+                        error(9, "unknown symbol \"depth\""), error(10, "rendertarget definition incomplete!"),
+                        error(15, "rendertarget definition too large!"),
+                        error(16, "rendertarget declaration must have a name")}));
     // Incomplete or refused definitions still store an (empty) image under the name.
     for (const char* name : {"half", "bad", "huge"}) {
         SCOPED_TRACE(name);

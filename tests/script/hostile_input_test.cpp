@@ -95,8 +95,7 @@ TEST_F(HostileInputTest, MissingTokensInEveryDemoBlock) {
                        error(62, "syntax error"),
                        error(63, "unknown block = }"),
                    }));
-    EXPECT_EQ(production.timeline,
-              (std::vector<TimelineRecord>{{"velmora", 0, 0, 0}, {"velmora", 100, 0, 100}}));
+    EXPECT_EQ(production.timeline, (std::vector<TimelineRecord>{{"velmora", 0, 0, 0}, {"velmora", 100, 0, 100}}));
     EXPECT_EQ(production.endTimes, std::vector<int>{100});
     EXPECT_EQ(system.getJumpTime(), 100);
     // A string with no value tokens is an empty string; nothing else in the namespace survived.
@@ -112,9 +111,8 @@ TEST_F(HostileInputTest, MissingTokensInPoemDiskBlocks) {
     const Messages log = loadFile(fixture("missing_tokens_poem.txt"), disk);
     EXPECT_EQ(log, (Messages{error(7, "cannot parse word z"), error(8, "cannot parse word alpha"),
                              error(9, "cannot parse word color r"), error(9, "cannot parse word color g"),
-                             error(9, "cannot parse word color b"), "reading poem: ", "    title = ",
-                             "    filename = ", "reading song info: ", "    title = ", "    filename = ",
-                             "    composer = "}));
+                             error(9, "cannot parse word color b"), "reading poem: ", "    title = ", "    filename = ",
+                             "reading song info: ", "    title = ", "    filename = ", "    composer = "}));
     ASSERT_EQ(disk.poems.size(), 1u);
     EXPECT_EQ(disk.poems[0].styles.size(), 1u);
     EXPECT_EQ(disk.songs.size(), 1u);
@@ -159,12 +157,18 @@ TEST_F(HostileInputTest, ShuffledScriptVocabulary) {
     // Lines built from the script's own words reach deep into every block parser, where random
     // bytes rarely get.
     const std::vector<std::string> words = {
-        "namespace", "democonfig", "timeline", "texture", "rendertarget", "bpm", "trigger", "event",
-        "poem", "songinfo", "material", "{", "}", "=", "float", "int", "bool", "blendmode", "vector3",
-        "range", "color3", "color4", "string", "width", "height", "sound", "endtime", "jumptime", "song",
-        "upload", "mipmap", "filter", "wrap", "time", "length", "offset", "word", "z", "alpha", "color",
-        "title", "filename", "composer", "true", "false", "linear", "1", "-5", "0.5", "1e9", "99999999999",
-        "gl_one", "/*", "*/", ";", "#", "\t", "x", "\xff\xfe",
+        "namespace",   "democonfig", "timeline",  "texture",  "rendertarget",
+        "bpm",         "trigger",    "event",     "poem",     "songinfo",
+        "material",    "{",          "}",         "=",        "float",
+        "int",         "bool",       "blendmode", "vector3",  "range",
+        "color3",      "color4",     "string",    "width",    "height",
+        "sound",       "endtime",    "jumptime",  "song",     "upload",
+        "mipmap",      "filter",     "wrap",      "time",     "length",
+        "offset",      "word",       "z",         "alpha",    "color",
+        "title",       "filename",   "composer",  "true",     "false",
+        "linear",      "1",          "-5",        "0.5",      "1e9",
+        "99999999999", "gl_one",     "/*",        "*/",       ";",
+        "#",           "\t",         "x",         "\xff\xfe",
     };
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {

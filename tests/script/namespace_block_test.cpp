@@ -45,14 +45,10 @@ TEST_F(ScriptTest, NamespaceValuesThatFailAddNothing) {
         const char* message;
     };
     const Case failures[] = {
-        {"float f = abc", "cannot parse float"},
-        {"int i = x1", "cannot parse int"},
-        {"bool b = yes", "cannot parse bool"},
-        {"blendmode m = gl_src_color", "cannot parse blendmode"},
-        {"vector3 v = 1 2", "cannot parse vector3"},
-        {"range r = 1", "cannot parse range"},
-        {"color3 c = 1 0 zero", "cannot parse color3"},
-        {"color4 c = 1 0 0", "cannot parse color4"},
+        {"float f = abc", "cannot parse float"},        {"int i = x1", "cannot parse int"},
+        {"bool b = yes", "cannot parse bool"},          {"blendmode m = gl_src_color", "cannot parse blendmode"},
+        {"vector3 v = 1 2", "cannot parse vector3"},    {"range r = 1", "cannot parse range"},
+        {"color3 c = 1 0 zero", "cannot parse color3"}, {"color4 c = 1 0 0", "cannot parse color4"},
         {"matrix m = 1", "unknown symbol \"matrix\""},
     };
     for (const Case& c : failures) {
@@ -69,12 +65,12 @@ TEST_F(ScriptTest, NamespaceValuesThatFailAddNothing) {
 
 TEST_F(ScriptTest, NamespaceHeaderMustHaveExactlyTwoTokens) {
     const Messages log = load(
-        "namespace a {\n"     // 1: the brace belongs on its own line
-        "float x = 1\n"       // 2: skipped up to the closing line
-        "}\n"                 // 3
-        "namespace\n"         // 4
-        "{\n}\n"              // 5, 6
-        "Namespace b\n"       // 7: headers are case-sensitive
+        "namespace a {\n"  // 1: the brace belongs on its own line
+        "float x = 1\n"    // 2: skipped up to the closing line
+        "}\n"              // 3
+        "namespace\n"      // 4
+        "{\n}\n"           // 5, 6
+        "Namespace b\n"    // 7: headers are case-sensitive
         "namespace b\n{\nfloat y = 2\n}\n");
     EXPECT_EQ(log, (Messages{error(1, "namespace declaration must have exactly 2 tokens"),
                              error(4, "namespace declaration must have exactly 2 tokens"),
@@ -97,14 +93,15 @@ TEST_F(ScriptTest, ParametersNeedANamespaceName) {
     LogCapture log;
     loader.parseNamespace();
     const std::string empty = "trying to add parameter to an empty namespace!";
-    EXPECT_EQ(log.messages(), (Messages{error(2, empty), error(3, "cannot parse float"), error(4, empty),
-                                        error(5, empty)}));
+    EXPECT_EQ(log.messages(),
+              (Messages{error(2, empty), error(3, "cannot parse float"), error(4, empty), error(5, empty)}));
     EXPECT_TRUE(params.namespaces().empty());
 }
 
 TEST_F(ScriptTest, ReloadReplacesParametersAndSyncRecordsButKeepsOtherSettings) {
-    load("namespace n\n{\nfloat old = 1\n}\nevent e\n{\ntime = 5\n}\ntexture t.png\n{\nmipmap = true\n}\n"
-         "democonfig\n{\nsong = first.ogg\n}\n");
+    load(
+        "namespace n\n{\nfloat old = 1\n}\nevent e\n{\ntime = 5\n}\ntexture t.png\n{\nmipmap = true\n}\n"
+        "democonfig\n{\nsong = first.ogg\n}\n");
     const Messages log = load("namespace n\n{\nfloat fresh = 2\n}\n");
     EXPECT_EQ(log, Messages{});
     EXPECT_EQ(params.namespaces().at("n").floats.count("old"), 0u);

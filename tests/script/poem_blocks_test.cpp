@@ -20,8 +20,8 @@ TEST_F(PoemBlocksTest, PoemKeepsItsCaseAndStylesItsWords) {
         "word Meri z 2.5\n"
         "word Meri alpha 0.5\n"
         "word Jää color 0.2 0.4 1\n"
-        "word lumi glow 3\n"     // an unknown property is ignored
-        "colour = red\n"         // so is any other line
+        "word lumi glow 3\n"  // an unknown property is ignored
+        "colour = red\n"      // so is any other line
         "}\n",
         disk);
     EXPECT_EQ(log, (Messages{"reading poem: ", "    title = The Winter Sea", "    filename = Talvi.txt"}));
@@ -41,9 +41,9 @@ TEST_F(PoemBlocksTest, PoemKeepsItsCaseAndStylesItsWords) {
 TEST_F(PoemBlocksTest, BadWordValuesAreLoggedAndSetAsZero) {
     const Messages log = load(
         "poem\n{\n"
-        "word a z deep\n"            // 3
-        "word a alpha\n"             // 4
-        "word b color 1 x\n"         // 5: g fails, b is missing
+        "word a z deep\n"     // 3
+        "word a alpha\n"      // 4
+        "word b color 1 x\n"  // 5: g fails, b is missing
         "}\n",
         disk);
     EXPECT_EQ(log, (Messages{error(3, "cannot parse word z"), error(4, "cannot parse word alpha"),

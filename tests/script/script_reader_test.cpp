@@ -26,18 +26,18 @@ protected:
 
 TEST_F(ScriptReaderTest, CommentRegionsAndCommentLinesAreDroppedKeepingPhysicalLineNumbers) {
     const ScriptLoader loader = read(
-        "/* starts here\n"             // 1
-        "inside the comment\n"         // 2
-        "*/ ends here\n"               // 3
-        "kept\n"                       // 4
-        "\n"                           // 5
-        "; a comment\n"                // 6
-        "# another\n"                  // 7
+        "/* starts here\n"               // 1
+        "inside the comment\n"           // 2
+        "*/ ends here\n"                 // 3
+        "kept\n"                         // 4
+        "\n"                             // 5
+        "; a comment\n"                  // 6
+        "# another\n"                    // 7
         "  # indented: not a comment\n"  // 8
-        "x /* not a marker here\n"     // 9
-        "/\n"                          // 10
-        "*\n"                          // 11
-        "last line without LF");       // 12
+        "x /* not a marker here\n"       // 9
+        "/\n"                            // 10
+        "*\n"                            // 11
+        "last line without LF");         // 12
     EXPECT_EQ(numbers(loader), (std::vector<int>{4, 8, 9, 10, 11, 12}));
     EXPECT_EQ(loader.lines()[0].text, "kept");
     EXPECT_EQ(loader.lines()[3].text, "/");

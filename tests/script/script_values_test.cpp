@@ -13,10 +13,20 @@ TEST(ScriptValues, IntsReadLikeDecimalStreamInput) {
         int value;
     };
     const Case cases[] = {
-        {"42", true, 42},       {"-7", true, -7},      {"+5", true, 5},          {"12px", true, 12},
-        {"1.9", true, 1},       {"0x10", true, 0},     {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"", false, 0},      {"-", false, 0},          {"+-5", false, 0},
-        {"abc", false, 0},      {".5", false, 0},      {"=", false, 0},
+        {"42", true, 42},
+        {"-7", true, -7},
+        {"+5", true, 5},
+        {"12px", true, 12},
+        {"1.9", true, 1},
+        {"0x10", true, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"+-5", false, 0},
+        {"abc", false, 0},
+        {".5", false, 0},
+        {"=", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
@@ -33,10 +43,9 @@ TEST(ScriptValues, FloatsAcceptSignPointAndExponentButNoWords) {
         float value;
     };
     const Case cases[] = {
-        {"0.5", true, 0.5f}, {"-.25", true, -0.25f}, {"+2", true, 2.0f},    {"1e3", true, 1000.0f},
-        {"5.", true, 5.0f},  {"3.5abc", true, 3.5f}, {"1.5.2", true, 1.5f}, {"inf", false, 0},
-        {"nan", false, 0},   {"-inf", false, 0},     {".", false, 0},       {"", false, 0},
-        {"1e999", false, 0}, {"x1", false, 0},
+        {"0.5", true, 0.5f},    {"-.25", true, -0.25f}, {"+2", true, 2.0f},  {"1e3", true, 1000.0f}, {"5.", true, 5.0f},
+        {"3.5abc", true, 3.5f}, {"1.5.2", true, 1.5f},  {"inf", false, 0},   {"nan", false, 0},      {"-inf", false, 0},
+        {".", false, 0},        {"", false, 0},         {"1e999", false, 0}, {"x1", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);

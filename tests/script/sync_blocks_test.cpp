@@ -38,8 +38,7 @@ TEST_F(ScriptTest, BeatAndEventBadValuesLeaveFieldsAtZeroAndAreStillRegistered) 
         "event\n{\n}\nbpm\n{\n}\ntrigger\n{\n}\n");                 // 13, 16, 19
     EXPECT_EQ(log, (Messages{error(3, "cannot parse BPM value!"), error(4, "cannot parse BPM offset!"),
                              error(5, "unknown symbol \"swing\""), error(9, "cannot parse event time!"),
-                             error(10, "cannot parse event value!"),
-                             error(13, "event declaration must have a name"),
+                             error(10, "cannot parse event value!"), error(13, "event declaration must have a name"),
                              error(16, "bpm declaration must have a name"),
                              error(19, "trigger declaration must have a name")}));
     ASSERT_NE(sync.getBeat("b"), nullptr);
@@ -67,12 +66,12 @@ TEST_F(ScriptTest, TriggerLinesPowerOnlyFromThreeTokensAndBadFieldsRepeatThePrev
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name(), "hits");
     EXPECT_EQ(fields(*list), (std::vector<std::tuple<int, int, float>>{{1000, 250, 1.0f},
-                                                                         {2000, 100, 0.25f},
-                                                                         {2000, 50, 1.0f},
-                                                                         {3000, 250, 1.0f},
-                                                                         {4000, 50, 2.0f},
-                                                                         {5000, 10, 1.0f},
-                                                                         {6000, 10, 1.0f}}));
+                                                                       {2000, 100, 0.25f},
+                                                                       {2000, 50, 1.0f},
+                                                                       {3000, 250, 1.0f},
+                                                                       {4000, 50, 2.0f},
+                                                                       {5000, 10, 1.0f},
+                                                                       {6000, 10, 1.0f}}));
 }
 
 TEST_F(ScriptTest, ReRegisteringByNameReplacesTheEarlierBlock) {

@@ -51,8 +51,8 @@ Picture toPicture(const Canvas& canvas, std::uint32_t ditherSeed) {
             const float dither = hashUnit(x, y, ditherSeed) - hashUnit(x, y, ditherSeed + 1U);
             for (int c = 0; c < picture.channels; ++c) {
                 const float v = clamp01(canvas.at(x, y, c)) * 255.0f;
-                // Exact 0 and 1 stay exact (transparent borders, white glyphs).
-                const float d = (v <= 0.0f || v >= 255.0f) ? 0.0f : dither;
+                // Alpha is not dithered: it would sprinkle dust over transparent areas.
+                const float d = c == 3 ? 0.0f : dither;
                 picture.bytes[i++] = static_cast<std::uint8_t>(std::clamp(std::lround(v + d), 0L, 255L));
             }
         }

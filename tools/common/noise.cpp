@@ -27,12 +27,13 @@ struct Gradients {
     }
 };
 
+const Gradients kGradients;
+
 // Dot product of a pseudo-random unit gradient (one of 256 directions) with the offset from its
 // lattice point.
-float gradientDot(int ix, int iy, std::uint32_t seed, float dx, float dy) {
-    static const Gradients gradients;
+inline float gradientDot(int ix, int iy, std::uint32_t seed, float dx, float dy) {
     const std::uint32_t h = hash32(ix, iy, seed) >> 24;
-    return gradients.x[h] * dx + gradients.y[h] * dy;
+    return kGradients.x[h] * dx + kGradients.y[h] * dy;
 }
 
 }  // namespace

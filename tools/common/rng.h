@@ -17,7 +17,8 @@ constexpr std::uint32_t hash32(std::uint32_t x) {
 }
 
 constexpr std::uint32_t hash32(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-    return hash32(static_cast<std::uint32_t>(x) * 0x9e3779b1U ^ hash32(static_cast<std::uint32_t>(y) + seed * 0x85ebca6bU));
+    return hash32(static_cast<std::uint32_t>(x) * 0x9e3779b1U ^
+                  hash32(static_cast<std::uint32_t>(y) + seed * 0x85ebca6bU));
 }
 
 // Hash mapped to [0, 1).

@@ -51,7 +51,8 @@ bool renderGlyph(FT_Face face, FT_UInt index, GlyphBitmap& glyph) {
     glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
     const int pitch = bitmap.pitch;
     for (int r = 0; r < glyph.rows; ++r) {
-        const std::uint8_t* row = pitch >= 0 ? bitmap.buffer + r * pitch : bitmap.buffer + (glyph.rows - 1 - r) * -pitch;
+        const std::uint8_t* row =
+            pitch >= 0 ? bitmap.buffer + r * pitch : bitmap.buffer + (glyph.rows - 1 - r) * -pitch;
         for (int c = 0; c < glyph.width; ++c) glyph.coverage[static_cast<std::size_t>(r) * glyph.width + c] = row[c];
     }
     return true;
@@ -132,8 +133,8 @@ bool bakeFont(const FontSpec& spec, BakedFont& font, std::string& error) {
     }
 
     font = BakedFont{};
-    font.face = std::string(face->family_name ? face->family_name : "") + " " +
-                (face->style_name ? face->style_name : "");
+    font.face =
+        std::string(face->family_name ? face->family_name : "") + " " + (face->style_name ? face->style_name : "");
     font.size = spec.pixelSize;
     font.lineHeight = static_cast<int>(std::lround(face->size->metrics.height / 64.0));
     font.base = static_cast<int>((face->size->metrics.ascender + 63) / 64);

@@ -16,7 +16,7 @@ double Envelope::at(double t, double length) const {
     if (t < length) return held(t);
     const double x = (t - length) / release;
     if (x >= 1.0) return 0.0;
-    const double fall = std::cos(0.5 * 3.141592653589793 * x);
+    const double fall = std::sin(0.5 * 3.141592653589793 * (1.0 - x));
     return held(length) * fall * fall;
 }
 
@@ -30,18 +30,11 @@ double EnvelopeStepper::next() {
     return from_ + (to_ - from_) * (static_cast<double>(offset) / kStep);
 }
 
-double sineOfCycles(double cycles) {
-    constexpr int kSize = 8192;
-    static const std::vector<double> table = [] {
-        std::vector<double> t(kSize + 1);
-        for (int i = 0; i <= kSize; ++i) t[i] = std::sin(kTwoPi * i / kSize);
-        return t;
-    }();
-    const double position = (cycles - std::floor(cycles)) * kSize;
-    const int index = static_cast<int>(position);
-    const double fraction = position - index;
-    return table[index] + (table[index + 1] - table[index]) * fraction;
+SineTable::SineTable() {
+    for (int i = 0; i <= kSize; ++i) values[i] = std::sin(kTwoPi * i / kSize);
 }
+
+const SineTable kSineTable;
 
 void StateVariableFilter::set(double cutoffHz, double q) {
     const double limited = std::clamp(cutoffHz, 10.0, 0.45 * kSampleRate);
@@ -50,16 +43,6 @@ void StateVariableFilter::set(double cutoffHz, double q) {
     a1_ = 1.0 / (1.0 + g_ * (g_ + k_));
     a2_ = g_ * a1_;
     a3_ = g_ * a2_;
-}
-
-double StateVariableFilter::process(double input) {
-    const double v3 = input - ic2_;
-    const double v1 = a1_ * ic1_ + a2_ * v3;
-    const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-    ic1_ = 2.0 * v1 - ic1_;
-    ic2_ = 2.0 * v2 - ic2_;
-    band_ = v1;
-    return v2;
 }
 
 void StereoBuffer::mixIn(const StereoBuffer& source, std::size_t offset, float gain) {

@@ -48,8 +48,21 @@ private:
     double from_ = 0.0, to_ = 0.0;
 };
 
+// One cycle of a sine in 8192 steps plus a guard entry, for sineOfCycles.
+struct SineTable {
+    static constexpr int kSize = 8192;
+    double values[kSize + 1];
+    SineTable();
+};
+extern const SineTable kSineTable;
+
 // sin(2π·cycles) from a table: a sine oscillator read by phase in cycles (any value).
-double sineOfCycles(double cycles);
+inline double sineOfCycles(double cycles) {
+    const double position = (cycles - std::floor(cycles)) * SineTable::kSize;
+    const int index = static_cast<int>(position);
+    const double fraction = position - index;
+    return kSineTable.values[index] + (kSineTable.values[index + 1] - kSineTable.values[index]) * fraction;
+}
 
 // A value that decays exponentially with time constant `seconds`, one sample per call.
 class Decay {
@@ -71,7 +84,15 @@ class StateVariableFilter {
 public:
     void set(double cutoffHz, double q);
     // Returns the low-pass output; band() gives the band-pass output of the same step.
-    double process(double input);
+    double process(double input) {
+        const double v3 = input - ic2_;
+        const double v1 = a1_ * ic1_ + a2_ * v3;
+        const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+        ic1_ = 2.0 * v1 - ic1_;
+        ic2_ = 2.0 * v2 - ic2_;
+        band_ = v1;
+        return v2;
+    }
     double band() const { return band_; }
 
 private:

@@ -94,8 +94,10 @@ void hallReverb(const StereoBuffer& input, double decaySeconds, double dampingHz
         damping.emplace_back(dampingHz);
         gains[i] = static_cast<float>(std::pow(10.0, -3.0 * kLengths[i] / (decaySeconds * kSampleRate)));
     }
-    std::array<AllPass, 4> diffuseLeft = {AllPass(142, 0.6f), AllPass(107, 0.6f), AllPass(379, 0.6f), AllPass(277, 0.6f)};
-    std::array<AllPass, 4> diffuseRight = {AllPass(151, 0.6f), AllPass(113, 0.6f), AllPass(367, 0.6f), AllPass(263, 0.6f)};
+    std::array<AllPass, 4> diffuseLeft = {AllPass(142, 0.6f), AllPass(107, 0.6f), AllPass(379, 0.6f),
+                                          AllPass(277, 0.6f)};
+    std::array<AllPass, 4> diffuseRight = {AllPass(151, 0.6f), AllPass(113, 0.6f), AllPass(367, 0.6f),
+                                           AllPass(263, 0.6f)};
     const std::size_t preDelay = secondsToFrames(0.025);
     std::array<float, kLines> state{};
     for (std::size_t i = 0; i < output.frames(); ++i) {
@@ -109,7 +111,10 @@ void hallReverb(const StereoBuffer& input, double decaySeconds, double dampingHz
         float outLeft = 0.0f, outRight = 0.0f;
         for (int k = 0; k < kLines; ++k) {
             state[k] = damping[k].process(lines[k].read()) * gains[k];
-            if (k % 2 == 0) outLeft += state[k]; else outRight += state[k];
+            if (k % 2 == 0)
+                outLeft += state[k];
+            else
+                outRight += state[k];
         }
         hadamard(state);
         for (int k = 0; k < kLines; ++k) lines[k].write(state[k] + ((k % 2 == 0) ? inLeft : inRight));

@@ -55,10 +55,9 @@ StereoBuffer renderPad(const Note& note, const std::function<double(double)>& cu
         // Every 64 samples is smooth enough for a slow sweep and saves most of the tan() calls.
         if (i % 64 == 0) {
             const double absolute = note.start + static_cast<double>(i) / kSampleRate;
-            const double breathe =
-                1.0 + 0.25 * sineOfCycles(0.071 * absolute) + 0.1 * sineOfCycles(0.23 * absolute);
+            const double breathe = 1.0 + 0.25 * sineOfCycles(0.071 * absolute) + 0.1 * sineOfCycles(0.23 * absolute);
             const double cutoffHz = cutoffAt(absolute) * breathe;
-            for (auto& f : filters) f.set(cutoffHz, 0.7);
+            for (auto& f : filters) f.set(cutoffHz, 0.9);
         }
         const double level = amplitude.next() * note.velocity * 0.33;
         for (int v = 0; v < 3; ++v) {
@@ -80,10 +79,10 @@ StereoBuffer renderPiano(const Note& note) {
     Decay brightness(0.25), strike(0.04);
     for (std::size_t i = 0; i < out.frames(); ++i) {
         const double cycles = step * static_cast<double>(i);
-        const double index = 1.1 * brightness.next() + 0.18;
+        const double index = 1.1 * brightness.next() + 0.25;
         const double body = sineOfCycles(cycles + sineOfCycles(cycles) * index / kTwoPi);
         // A faint high partial that dies at once gives the key its strike.
-        const double tine = 0.06 * sineOfCycles(cycles * 6.98) * strike.next();
+        const double tine = 0.1 * sineOfCycles(cycles * 6.98) * strike.next();
         placer.put(out, i, (body + tine) * amplitude.next() * 0.5);
     }
     return out;

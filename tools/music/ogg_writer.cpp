@@ -53,8 +53,8 @@ bool encode(const std::string& path, const StereoBuffer& mix, double quality) {
             interleaved[2 * i] = mix.left[start + i];
             interleaved[2 * i + 1] = mix.right[start + i];
         }
-        ok = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(count)) ==
-             static_cast<sf_count_t>(count);
+        ok =
+            sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(count)) == static_cast<sf_count_t>(count);
     }
     if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(file));
     return sf_close(file) == 0 && ok;

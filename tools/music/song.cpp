@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 #include "effects.h"
 #include "rng.h"
@@ -19,15 +20,24 @@ struct MixSettings {
 
 MixSettings mixFor(Instrument instrument) {
     switch (instrument) {
-        case Instrument::Pad: return {0.22f, 0.55f, 0.0f};
-        case Instrument::Piano: return {0.9f, 0.35f, 0.3f};
-        case Instrument::Bell: return {0.5f, 0.7f, 0.15f};
-        case Instrument::Bass: return {0.38f, 0.08f, 0.0f};
-        case Instrument::Heartbeat: return {0.4f, 0.12f, 0.0f};
-        case Instrument::Lead: return {0.55f, 0.5f, 0.22f};
-        case Instrument::Wind: return {0.3f, 0.35f, 0.0f};
-        case Instrument::Riser: return {0.35f, 0.6f, 0.0f};
-        case Instrument::Boom: return {0.6f, 0.3f, 0.0f};
+        case Instrument::Pad:
+            return {0.22f, 0.55f, 0.0f};
+        case Instrument::Piano:
+            return {0.9f, 0.35f, 0.3f};
+        case Instrument::Bell:
+            return {0.5f, 0.7f, 0.15f};
+        case Instrument::Bass:
+            return {0.32f, 0.08f, 0.0f};
+        case Instrument::Heartbeat:
+            return {0.4f, 0.12f, 0.0f};
+        case Instrument::Lead:
+            return {0.55f, 0.5f, 0.22f};
+        case Instrument::Wind:
+            return {0.3f, 0.35f, 0.0f};
+        case Instrument::Riser:
+            return {0.35f, 0.6f, 0.0f};
+        case Instrument::Boom:
+            return {0.6f, 0.3f, 0.0f};
     }
     return {0.0f, 0.0f, 0.0f};
 }
@@ -35,15 +45,24 @@ MixSettings mixFor(Instrument instrument) {
 // Release time of each voice, so arrangement can keep every note inside the piece.
 double releaseOf(Instrument instrument, const Note& note) {
     switch (instrument) {
-        case Instrument::Pad: return 3.5;
-        case Instrument::Piano: return 0.5;
-        case Instrument::Bell: return 1.5;
-        case Instrument::Bass: return 1.2;
-        case Instrument::Heartbeat: return 0.3;
-        case Instrument::Lead: return 0.7;
-        case Instrument::Wind: return note.length * 0.5;
-        case Instrument::Riser: return 0.12;
-        case Instrument::Boom: return 1.5;
+        case Instrument::Pad:
+            return 3.5;
+        case Instrument::Piano:
+            return 0.5;
+        case Instrument::Bell:
+            return 1.5;
+        case Instrument::Bass:
+            return 1.2;
+        case Instrument::Heartbeat:
+            return 0.3;
+        case Instrument::Lead:
+            return 0.7;
+        case Instrument::Wind:
+            return note.length * 0.5;
+        case Instrument::Riser:
+            return 0.12;
+        case Instrument::Boom:
+            return 1.5;
     }
     return 0.0;
 }
@@ -118,8 +137,10 @@ private:
             const double count = static_cast<double>(chord->pad.size());
             for (std::size_t v = 0; v < chord->pad.size(); ++v) {
                 const double pan = -0.5 + static_cast<double>(v) / (count - 1.0);
+                // The low voices double the bass; kept soft they warm the chord without muddying it.
+                const double weight = v == 0 ? 0.55 : (v == 1 ? 0.8 : 1.0);
                 // The release overlaps the next chord's attack: the harmony dissolves into the next.
-                add(Instrument::Pad, bar.start, length + 0.4, chord->pad[v], 0.5 * bar.section->padLevel, pan);
+                add(Instrument::Pad, bar.start, length + 0.4, chord->pad[v], 0.5 * weight * bar.section->padLevel, pan);
             }
         });
     }
@@ -182,12 +203,15 @@ private:
     }
 
     void addShimmer() {
-        constexpr std::array<int, 6> kPentatonic = {74, 77, 79, 81, 84, 86};
         for (const Section& section : score_.sections) {
             if (!section.shimmer) continue;
             double time = section.startMs / 1000.0 + 0.8;
             while (time < section.endMs / 1000.0 - 1.5) {
-                add(Instrument::Bell, time, 2.5, kPentatonic[rng_.index(6)], rng_.between(0.12, 0.26),
+                // High chord tones only, so the scattered bells never rub against the harmony.
+                const Chord* chord = chordAt(time);
+                if (chord == nullptr) break;
+                const int note = chord->arpeggio[static_cast<std::size_t>(rng_.index(5))] + 12 * (1 + rng_.index(2));
+                add(Instrument::Bell, time, 2.5, note > 91 ? note - 12 : note, rng_.between(0.12, 0.26),
                     rng_.between(-0.7, 0.7));
                 time += rng_.between(1.3, 3.3);
             }
@@ -261,21 +285,30 @@ StereoBuffer renderVoice(const ScoredNote& scored, const Score& score, const Wav
             };
             return renderPad(note, cutoffAt, padWave);
         }
-        case Instrument::Piano: return renderPiano(note);
-        case Instrument::Bell: return renderBell(note);
-        case Instrument::Bass: return renderBass(note);
-        case Instrument::Heartbeat: return renderHeartbeat(note);
-        case Instrument::Lead: return renderLead(note, scored.seed);
-        case Instrument::Wind: return renderWind(note, scored.seed);
-        case Instrument::Riser: return renderRiser(note, scored.seed);
-        case Instrument::Boom: return renderBoom(note);
+        case Instrument::Piano:
+            return renderPiano(note);
+        case Instrument::Bell:
+            return renderBell(note);
+        case Instrument::Bass:
+            return renderBass(note);
+        case Instrument::Heartbeat:
+            return renderHeartbeat(note);
+        case Instrument::Lead:
+            return renderLead(note, scored.seed);
+        case Instrument::Wind:
+            return renderWind(note, scored.seed);
+        case Instrument::Riser:
+            return renderRiser(note, scored.seed);
+        case Instrument::Boom:
+            return renderBoom(note);
     }
     return StereoBuffer();
 }
 
 void normalise(StereoBuffer& mix, double target) {
     float peak = 0.0f;
-    for (std::size_t i = 0; i < mix.frames(); ++i) peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
+    for (std::size_t i = 0; i < mix.frames(); ++i)
+        peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
     if (peak <= 0.0f) return;
     const float gain = static_cast<float>(target / peak);
     for (std::size_t i = 0; i < mix.frames(); ++i) {
@@ -292,20 +325,35 @@ StereoBuffer renderSong(const Score& score) {
     const std::size_t frames = secondsToFrames(score.lengthMs / 1000.0);
     StereoBuffer dry(frames), reverbSend(frames), echoSend(frames);
     const Wavetable padWave(1.15);
-    for (const ScoredNote& scored : arrangeScore(score)) {
-        const MixSettings mix = mixFor(scored.instrument);
-        const StereoBuffer voice = renderVoice(scored, score, padWave);
-        const std::size_t offset = secondsToFrames(scored.note.start);
-        dry.mixIn(voice, offset, mix.gain);
-        if (mix.reverbSend > 0.0f) reverbSend.mixIn(voice, offset, mix.gain * mix.reverbSend);
-        if (mix.echoSend > 0.0f) echoSend.mixIn(voice, offset, mix.gain * mix.echoSend);
+    const std::vector<ScoredNote> notes = arrangeScore(score);
+    // Voices are rendered two at a time in batches and always mixed in note order, so the sum,
+    // and with it every byte of the file, does not depend on the threads.
+    constexpr std::size_t kBatch = 64;
+    std::vector<StereoBuffer> voices(kBatch);
+    for (std::size_t first = 0; first < notes.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, notes.size() - first);
+        auto renderEvery = [&](std::size_t parity) {
+            for (std::size_t i = parity; i < count; i += 2) voices[i] = renderVoice(notes[first + i], score, padWave);
+        };
+        std::thread helper(renderEvery, 1);
+        renderEvery(0);
+        helper.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            const ScoredNote& scored = notes[first + i];
+            const MixSettings mix = mixFor(scored.instrument);
+            const std::size_t offset = secondsToFrames(scored.note.start);
+            dry.mixIn(voices[i], offset, mix.gain);
+            if (mix.reverbSend > 0.0f) reverbSend.mixIn(voices[i], offset, mix.gain * mix.reverbSend);
+            if (mix.echoSend > 0.0f) echoSend.mixIn(voices[i], offset, mix.gain * mix.echoSend);
+            voices[i] = StereoBuffer();
+        }
     }
     // A dotted-eighth echo (three quarters of a beat) lets the pulse ripple across the stereo field.
     StereoBuffer echoes(frames);
     pingPongEcho(echoSend, score.beatSeconds() * 0.75, 0.42, 2800.0, echoes);
     dry.mixIn(echoes, 0, 1.0f);
     reverbSend.mixIn(echoes, 0, 0.4f);
-    hallReverb(reverbSend, 5.5, 5200.0, dry);
+    hallReverb(reverbSend, 5.5, 6500.0, dry);
     // Whatever the voices do, the file starts and ends in silence.
     const std::size_t fadeIn = secondsToFrames(0.05);
     const std::size_t fadeOut = secondsToFrames(2.0);

@@ -30,12 +30,4 @@ int Wavetable::versionFor(double hz) const {
     return static_cast<int>(kHarmonics.size()) - 1;
 }
 
-float Wavetable::sample(double phase, int version) const {
-    const std::vector<float>& table = tables_[static_cast<std::size_t>(version)];
-    const double position = (phase - std::floor(phase)) * kSize;
-    const int index = static_cast<int>(position);
-    const float fraction = static_cast<float>(position - index);
-    return table[index] + (table[index + 1] - table[index]) * fraction;
-}
-
 }  // namespace datatools

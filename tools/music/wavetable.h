@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace datatools {
@@ -14,7 +15,13 @@ public:
     // The richest version whose top harmonic stays below 18 kHz for a wave at `hz`.
     int versionFor(double hz) const;
     // One sample of a version at phase in cycles (any value).
-    float sample(double phase, int version) const;
+    float sample(double phase, int version) const {
+        const std::vector<float>& table = tables_[static_cast<std::size_t>(version)];
+        const double position = (phase - std::floor(phase)) * kSize;
+        const int index = static_cast<int>(position);
+        const float fraction = static_cast<float>(position - index);
+        return table[index] + (table[index + 1] - table[index]) * fraction;
+    }
 
 private:
     static constexpr int kSize = 4096;

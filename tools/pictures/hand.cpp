@@ -35,10 +35,10 @@ float smoothMin(float a, float b, float k) {
 
 struct Finger {
     Point base;
-    float angle;      // radians from straight up, positive leaning left
+    float angle;  // radians from straight up, positive leaning left
     float length;
     float radius;
-    float curl;       // extra lean per joint
+    float curl;  // extra lean per joint
 };
 
 // The hand in a frame where the picture spans -1 … 1, y up.
@@ -125,8 +125,8 @@ private:
     std::vector<Capsule> palmLines_ = [] {
         std::vector<Capsule> lines;
         const Point curves[][3] = {
-            {{0.24f, 0.03f}, {0.05f, 0.02f}, {-0.16f, 0.11f}},     // heart line, rising to the index finger
-            {{0.22f, -0.09f}, {0.0f, -0.08f}, {-0.2f, -0.01f}},    // head line
+            {{0.24f, 0.03f}, {0.05f, 0.02f}, {-0.16f, 0.11f}},       // heart line, rising to the index finger
+            {{0.22f, -0.09f}, {0.0f, -0.08f}, {-0.2f, -0.01f}},      // head line
             {{-0.19f, -0.01f}, {-0.07f, -0.16f}, {-0.06f, -0.37f}},  // life line, round the heel of the thumb
         };
         for (const auto& c : curves) {
@@ -169,8 +169,9 @@ Canvas handDrawing(int size, std::uint32_t seed) {
                 const float wobble = 0.007f * fractalNoise(p.x * 5.0f + stroke * 17.0f, p.y * 5.0f, seed + stroke);
                 const float pressure = 0.65f + 0.35f * fractalNoise(p.x * 3.0f, p.y * 3.0f + stroke * 9.0f, seed + 7U);
                 const float width = 2.2f * pixel * pressure;
-                line = std::max(line, (1.0f - smoothstep(width * 0.5f, width * 0.5f + 1.5f * pixel, std::fabs(d + wobble))) *
-                                          pressure);
+                line = std::max(
+                    line,
+                    (1.0f - smoothstep(width * 0.5f, width * 0.5f + 1.5f * pixel, std::fabs(d + wobble))) * pressure);
             }
             // Creases, fainter than the outline.
             const float crease = inside * 0.45f *

@@ -32,8 +32,12 @@ struct Segment {
 class TreeSprite {
 public:
     TreeSprite(int x0, int y0, int width, int height)
-        : x0_(x0), y0_(y0), width_(width), height_(height),
-          alpha_(static_cast<std::size_t>(width) * height, 0.0f), snow_(alpha_.size(), 0.0f) {}
+        : x0_(x0),
+          y0_(y0),
+          width_(width),
+          height_(height),
+          alpha_(static_cast<std::size_t>(width) * height, 0.0f),
+          snow_(alpha_.size(), 0.0f) {}
 
     // Paints a tapered stroke of needles over what is there. Where `snowy`, the upper side of the
     // stroke is covered with snow in clumps.
@@ -86,9 +90,11 @@ public:
 
     Canvas paint() {
         paintSky();
+        std::vector<std::vector<float>> crests;
+        for (const RidgeLayer& layer : d_.layers) crests.push_back(crestLine(layer));
         for (std::size_t i = 0; i < d_.layers.size(); ++i) {
             if (d_.lake && static_cast<int>(i) == d_.lakeAfterLayer) paintLake();
-            paintLayer(d_.layers[i]);
+            paintLayer(d_.layers[i], crests[i], hiddenBelow(crests, i));
             for (const FogBand& band : d_.fogBands) {
                 if (band.afterLayer == static_cast<int>(i)) paintFogBand(band);
             }
@@ -160,7 +166,8 @@ private:
         const int radius = std::max(1, w_ / 700);
         for (int x = 0; x < w_; ++x) {
             float sum = 0.0f;
-            for (int k = -radius; k <= radius; ++k) sum += profile[static_cast<std::size_t>(std::clamp(x + k, 0, w_ - 1))];
+            for (int k = -radius; k <= radius; ++k)
+                sum += profile[static_cast<std::size_t>(std::clamp(x + k, 0, w_ - 1))];
             smooth[static_cast<std::size_t>(x)] = sum / (2 * radius + 1);
         }
         const auto [low, high] = std::minmax_element(smooth.begin(), smooth.end());
@@ -219,13 +226,28 @@ private:
         return c;
     }
 
-    void paintLayer(const RidgeLayer& layer) {
-        const std::vector<float> crest = crestLine(layer);
+    // Per column, the row from which nearer layers (or the ice of the lake) cover layer `index`
+    // completely, so its ground need not be painted there.
+    std::vector<int> hiddenBelow(const std::vector<std::vector<float>>& crests, std::size_t index) const {
+        std::vector<int> limit(static_cast<std::size_t>(w_), h_);
+        const bool lakeCovers = d_.lake && static_cast<int>(index) < d_.lakeAfterLayer;
+        for (std::size_t later = index + 1; later <= crests.size(); ++later) {
+            for (int x = 0; x < w_; ++x) {
+                int& row = limit[static_cast<std::size_t>(x)];
+                if (later < crests.size())
+                    row = std::min(row, static_cast<int>(crests[later][static_cast<std::size_t>(x)]) + 2);
+                if (lakeCovers) row = std::min(row, static_cast<int>(d_.lakeV * h_) + 1);
+            }
+        }
+        return limit;
+    }
+
+    void paintLayer(const RidgeLayer& layer, const std::vector<float>& crest, const std::vector<int>& hidden) {
         const std::vector<float> facing = sunFacing(crest);
         for (int x = 0; x < w_; ++x) {
             const float top = crest[static_cast<std::size_t>(x)];
             const float pu = u(static_cast<float>(x));
-            for (int y = std::max(0, static_cast<int>(top) - 1); y < h_; ++y) {
+            for (int y = std::max(0, static_cast<int>(top) - 1); y < hidden[static_cast<std::size_t>(x)]; ++y) {
                 const float coverage = clamp01(static_cast<float>(y) + 0.5f - top + 0.5f);
                 if (coverage <= 0.0f) continue;
                 const float pv = v(static_cast<float>(y));
@@ -281,12 +303,13 @@ private:
         sprite.stroke({cx, topY, cx, baseY, 0.5f + height * 0.006f, 0.6f + height * 0.014f}, 1.0f, 0.0f, seed);
         for (int k = 0; k < whorls * 2; ++k) {
             const float f = (k + 1.0f) / (whorls * 2.0f);
-            const float y = topY + height * (0.04f + 0.9f * f) + static_cast<float>(rng.between(-0.25, 0.25)) * height / whorls;
+            const float y =
+                topY + height * (0.04f + 0.9f * f) + static_cast<float>(rng.between(-0.25, 0.25)) * height / whorls;
             const bool minor = k % 2 == 1;
             const float spacing = height * 0.9f / whorls;
             for (int side = -1; side <= 1; side += 2) {
-                const float length = halfWidth * std::pow(f, 0.9f) * static_cast<float>(rng.between(0.8, 1.15)) *
-                                     (minor ? 0.75f : 1.0f);
+                const float length =
+                    halfWidth * std::pow(f, 0.9f) * static_cast<float>(rng.between(0.8, 1.15)) * (minor ? 0.75f : 1.0f);
                 const float droop = static_cast<float>(rng.between(0.25, 0.45));
                 const float thickness = spacing * (minor ? 0.35f : 0.5f) + 0.4f;
                 float px = cx, py = y;
@@ -311,8 +334,9 @@ private:
                 if (alpha <= 0.0f) continue;
                 const Rgb colour = mix(kSpruce, snowTone, snow);
                 const float belowCrest = (static_cast<float>(y) - crestY) / h_;
-                canvas_.blendRgb(x, y, fogged(layer, colour, u(static_cast<float>(x)), v(static_cast<float>(y)),
-                                               std::max(belowCrest, 0.0f)),
+                canvas_.blendRgb(x, y,
+                                 fogged(layer, colour, u(static_cast<float>(x)), v(static_cast<float>(y)),
+                                        std::max(belowCrest, 0.0f)),
                                  alpha);
             }
         }
@@ -347,7 +371,8 @@ private:
                 const int sy = std::clamp(2 * lakeY - y - 1 + static_cast<int>(ripple * 3.0f), 0, lakeY - 1);
                 Rgb c = scale(above.rgb(sx, sy), 0.92f);
                 c = mix(c, kIce, 0.3f + 0.35f * fromShore);
-                const float streak = smoothstep(0.15f, 0.6f, fractalNoise(pu * aspect_ * 3.0f, pv * 60.0f, d_.seed + 9U));
+                const float streak =
+                    smoothstep(0.15f, 0.6f, fractalNoise(pu * aspect_ * 3.0f, pv * 60.0f, d_.seed + 9U));
                 c = mix(c, kSnow, streak * (0.25f + 0.35f * fromShore));
                 canvas_.setRgb(x, y, c);
             }
@@ -356,8 +381,8 @@ private:
 
     // A bare birch: a leader that bends as it grows and sends off thinner side branches, which
     // do the same, down to twigs finer than a pixel.
-    void growBranch(std::vector<Segment>& segments, Rng& rng, float x, float y, float angle, float length,
-                    float radius, int depth) const {
+    void growBranch(std::vector<Segment>& segments, Rng& rng, float x, float y, float angle, float length, float radius,
+                    int depth) const {
         constexpr int kPieces = 4;
         const float piece = length / kPieces;
         const float endRadius = radius * 0.55f;
@@ -390,8 +415,8 @@ private:
         std::vector<Segment> segments;
         Rng rng(tree.seed);
         const float trunkLength = tree.height * h_ * 0.42f;
-        growBranch(segments, rng, tree.u * w_, tree.v * h_, static_cast<float>(rng.between(-0.06, 0.06)),
-                   trunkLength, trunkLength * 0.028f, 5);
+        growBranch(segments, rng, tree.u * w_, tree.v * h_, static_cast<float>(rng.between(-0.06, 0.06)), trunkLength,
+                   trunkLength * 0.028f, 5);
         const RidgeLayer air{0.0f, 0.0f, 1.0f, 0.0f, tree.depth, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, tree.seed};
         for (const Segment& s : segments) {
             const int x0 = std::max(0, static_cast<int>(std::min(s.x0, s.x1) - s.r0 - 2));

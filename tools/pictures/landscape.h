@@ -13,17 +13,17 @@ namespace datatools {
 // One ridge of hills or mountains, filling everything below its crest line.
 // Positions are fractions of the picture: u across (0 left), v down (0 top).
 struct RidgeLayer {
-    float baseV = 0.5f;      // lowest points of the crest line
-    float amplitude = 0.1f;  // how far the highest crest rises above baseV
-    float frequency = 3.0f;  // hills across the picture
-    float sharpness = 0.0f;  // 0 rounded hills … 1 sharp peaks
-    float depth = 0.5f;      // 0 farthest, lost in haze … 1 nearest, darkest
-    float fog = 0.5f;        // how much the foot of the layer dissolves into mist
-    float crestSnow = 0.0f;  // snow streaking down from the crest
-    float groundSnow = 0.0f; // snow lying over the whole layer
-    float treeDensity = 0.0f;   // spruces per 100 pixels of width
-    float treeHeight = 20.0f;   // typical spruce height, pixels at a 1024-pixel-high picture
-    float treeSpread = 0.05f;   // how far below the crest the forest reaches, in v
+    float baseV = 0.5f;        // lowest points of the crest line
+    float amplitude = 0.1f;    // how far the highest crest rises above baseV
+    float frequency = 3.0f;    // hills across the picture
+    float sharpness = 0.0f;    // 0 rounded hills … 1 sharp peaks
+    float depth = 0.5f;        // 0 farthest, lost in haze … 1 nearest, darkest
+    float fog = 0.5f;          // how much the foot of the layer dissolves into mist
+    float crestSnow = 0.0f;    // snow streaking down from the crest
+    float groundSnow = 0.0f;   // snow lying over the whole layer
+    float treeDensity = 0.0f;  // spruces per 100 pixels of width
+    float treeHeight = 20.0f;  // typical spruce height, pixels at a 1024-pixel-high picture
+    float treeSpread = 0.05f;  // how far below the crest the forest reaches, in v
     std::uint32_t seed = 1;
 };
 
@@ -44,11 +44,11 @@ struct BareTree {
 struct LandscapeDesign {
     std::uint32_t seed = 1;
     float sunU = 0.5f, sunV = 0.3f;
-    float sunRadius = 0.03f;    // in v
+    float sunRadius = 0.03f;  // in v
     float sunStrength = 1.0f;
-    float horizonV = 0.6f;      // where the sky is palest
-    float clouds = 0.5f;        // 0 clear … 1 overcast
-    float skyDarkness = 0.0f;   // 0 day … 1 deep dusk
+    float horizonV = 0.6f;           // where the sky is palest
+    float clouds = 0.5f;             // 0 clear … 1 overcast
+    float skyDarkness = 0.0f;        // 0 day … 1 deep dusk
     std::vector<RidgeLayer> layers;  // farthest first
     std::vector<FogBand> fogBands;
     bool lake = false;

@@ -11,9 +11,9 @@
 
 #include "hand.h"
 #include "landscape.h"
-#include "textures.h"
 #include "picture_writer.h"
 #include "text_writer.h"
+#include "textures.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ std::vector<Output> outputs() {
         list.push_back({"image" + std::to_string(i + 1) + ".jpg",
                         [design = designs[i]] { return datatools::renderLandscape(design, 2048, 1024); }, 92});
     }
-    const auto png = [&list](std::string name, std::function<Canvas()> paint) { list.push_back({std::move(name), std::move(paint), 0}); };
+    const auto png = [&list](std::string name, std::function<Canvas()> paint) {
+        list.push_back({std::move(name), std::move(paint), 0});
+    };
     png("noise1.png", [] { return datatools::grainNoise(256, 0x1001U); });
     png("noise2.png", [] { return datatools::cloudNoise(256, 0x1002U); });
     png("noise3.png", [] { return datatools::colouredNoise(256, 0x1003U); });

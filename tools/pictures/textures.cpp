@@ -24,7 +24,8 @@ void fillOpaque(Canvas& canvas) {
 Canvas grainNoise(int size, std::uint32_t seed) {
     Canvas canvas(size, size, 4);
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) canvas.setRgb(x, y, {hashUnit(x, y, seed), hashUnit(x, y, seed), hashUnit(x, y, seed)});
+        for (int x = 0; x < size; ++x)
+            canvas.setRgb(x, y, {hashUnit(x, y, seed), hashUnit(x, y, seed), hashUnit(x, y, seed)});
     }
     fillOpaque(canvas);
     return canvas;
@@ -36,8 +37,8 @@ Canvas cloudNoise(int size, std::uint32_t seed) {
     const FractalSettings settings{5, 2.0f, 0.5f};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float n = fractalNoise(static_cast<float>(x) * kCells / size, static_cast<float>(y) * kCells / size, seed,
-                                         settings, kCells, kCells);
+            const float n = fractalNoise(static_cast<float>(x) * kCells / size, static_cast<float>(y) * kCells / size,
+                                         seed, settings, kCells, kCells);
             const float value = clamp01(0.5f + 0.8f * n);
             canvas.setRgb(x, y, {value, value, value});
         }
@@ -103,7 +104,8 @@ Canvas flowField(int size, std::uint32_t seed) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * size + x;
-            canvas.setRgb(x, y, {0.5f + 0.5f * vx[i] / longest, 0.5f + 0.5f * vy[i] / longest, clamp01(0.5f + 0.7f * psi[i])});
+            canvas.setRgb(
+                x, y, {0.5f + 0.5f * vx[i] / longest, 0.5f + 0.5f * vy[i] / longest, clamp01(0.5f + 0.7f * psi[i])});
         }
     }
     fillOpaque(canvas);
@@ -112,19 +114,19 @@ Canvas flowField(int size, std::uint32_t seed) {
 
 Canvas causticsFrame(int size, int frame, int frames) {
     struct Wave {
-        int kx, ky;   // cycles across the tile: keeps the pattern tiling
-        int cycles;   // turns over the whole loop: keeps the loop seamless
+        int kx, ky;  // cycles across the tile: keeps the pattern tiling
+        int cycles;  // turns over the whole loop: keeps the loop seamless
         double amplitude, phase;
     };
     static const std::array<Wave, 9> kWaves = {{{2, 1, 1, 1.0, 0.3},
-                                                 {-1, 3, -1, 0.8, 1.7},
-                                                 {3, -2, 1, 0.6, 4.1},
-                                                 {1, -4, 2, 0.45, 2.2},
-                                                 {4, 2, -1, 0.4, 5.5},
-                                                 {-3, -3, 1, 0.35, 0.9},
-                                                 {5, 1, -2, 0.25, 3.3},
-                                                 {-2, 5, 1, 0.22, 6.0},
-                                                 {6, -3, 2, 0.15, 1.1}}};
+                                                {-1, 3, -1, 0.8, 1.7},
+                                                {3, -2, 1, 0.6, 4.1},
+                                                {1, -4, 2, 0.45, 2.2},
+                                                {4, 2, -1, 0.4, 5.5},
+                                                {-3, -3, 1, 0.35, 0.9},
+                                                {5, 1, -2, 0.25, 3.3},
+                                                {-2, 5, 1, 0.22, 6.0},
+                                                {6, -3, 2, 0.15, 1.1}}};
     double curvature = 0.0;
     for (const Wave& w : kWaves) curvature += w.amplitude * kTwoPi * kTwoPi * (w.kx * w.kx + w.ky * w.ky);
     // Strong enough bending that the light folds into bright threads.
@@ -135,14 +137,30 @@ Canvas causticsFrame(int size, int frame, int frames) {
     // gathered where it lands.
     const int photons = size * 3;
     std::vector<double> gathered(static_cast<std::size_t>(size) * size, 0.0);
+    constexpr std::size_t kCount = kWaves.size();
     for (int j = 0; j < photons; ++j) {
+        const double py = (j + 0.5) / photons;
+        // Along a row each wave's phase grows by a fixed step: turn (cos, sin) by that step
+        // instead of calling cos for every photon.
+        std::array<double, kCount> c{}, s{}, stepC{}, stepS{};
+        for (std::size_t k = 0; k < kCount; ++k) {
+            const Wave& w = kWaves[k];
+            const double start = kTwoPi * (w.kx * (0.5 / photons) + w.ky * py + w.cycles * time) + w.phase;
+            c[k] = std::cos(start);
+            s[k] = std::sin(start);
+            stepC[k] = std::cos(kTwoPi * w.kx / photons);
+            stepS[k] = std::sin(kTwoPi * w.kx / photons);
+        }
         for (int i = 0; i < photons; ++i) {
-            const double px = (i + 0.5) / photons, py = (j + 0.5) / photons;
+            const double px = (i + 0.5) / photons;
             double gx = 0.0, gy = 0.0;
-            for (const Wave& w : kWaves) {
-                const double c = std::cos(kTwoPi * (w.kx * px + w.ky * py + w.cycles * time) + w.phase);
-                gx += w.amplitude * kTwoPi * w.kx * c;
-                gy += w.amplitude * kTwoPi * w.ky * c;
+            for (std::size_t k = 0; k < kCount; ++k) {
+                const Wave& w = kWaves[k];
+                gx += w.amplitude * kTwoPi * w.kx * c[k];
+                gy += w.amplitude * kTwoPi * w.ky * c[k];
+                const double turned = c[k] * stepC[k] - s[k] * stepS[k];
+                s[k] = s[k] * stepC[k] + c[k] * stepS[k];
+                c[k] = turned;
             }
             double lx = (px + bend * gx) * size - 0.5, ly = (py + bend * gy) * size - 0.5;
             const double fx = std::floor(lx), fy = std::floor(ly);
@@ -166,7 +184,8 @@ Canvas causticsFrame(int size, int frame, int frames) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const double weight = (dx == 0 ? 2.0 : 1.0) * (dy == 0 ? 2.0 : 1.0);
-                    sum += weight * gathered[static_cast<std::size_t>((y + dy + size) % size) * size + (x + dx + size) % size];
+                    sum += weight *
+                           gathered[static_cast<std::size_t>((y + dy + size) % size) * size + (x + dx + size) % size];
                 }
             }
             const double intensity = sum / 16.0 / mean;

@@ -1,0 +1,90 @@
+// The demo production: a registry of named scenes and a timeline saying which scene is active
+// when, updated in fixed 10 ms steps and drawn in priority order. In developer mode it also
+// handles the reload keys.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/demo_context.h"
+#include "core/demo_system.h"
+#include "core/scene.h"
+#include "core/startup_config.h"
+#include "core/step_accumulator.h"
+
+namespace democore {
+
+struct TimelineEntry {
+    TimelineEntry(std::string name, int startMs, int endMs, int drawPriority)
+        : start(startMs), end(endMs), priority(drawPriority), sceneName(std::move(name)) {}
+
+    bool isActiveAt(int t) const { return start <= t && t < end; }
+
+    Scene* scene = nullptr;  // bound by name in initScenes; not owned
+    StepAccumulator accumulator{10, 30};
+    int start;
+    int end;
+    int priority;  // lower is drawn first
+    std::string sceneName;
+};
+
+class Demo : public DemoContext {
+public:
+    // Shows the start-up dialog (or takes its answers otherwise); false when it was cancelled.
+    using StartupDialog = std::function<bool(StartupConfig&)>;
+
+    // Reads the script, runs the dialog and, when it was accepted, opens the window and loads
+    // the music behind the first loading bar.
+    Demo(int productionType, std::string scriptPath, const StartupDialog& dialog);
+    // Deletes the scenes, releases the music and kills the window.
+    ~Demo() override;
+
+    // Stores the scene under the name; a scene registered earlier under it stays alive until
+    // teardown, as entries may still point at it.
+    void addScene(const std::string& name, std::unique_ptr<Scene> scene);
+    void addTimelineEntry(const std::string& sceneName, int start, int end, int priority) override;
+    // The registered scene, or null after a log line.
+    Scene* getScene(const std::string& name);
+    void setEndTime(int ms) override { endTime_ = ms; }
+    int getEndTime() const { return endTime_; }
+    const std::vector<std::unique_ptr<TimelineEntry>>& timeline() const { return timeline_; }
+    // All entries by ascending start; equal starts keep their timeline order.
+    std::vector<const TimelineEntry*> entriesByStart() const;
+    void clearTimeline() { timeline_.clear(); }
+    bool isRunning() const { return running_; }
+    // The dialog's answers; null before the dialog ran.
+    const StartupConfig* startupConfig() const { return config_ ? &*config_ : nullptr; }
+
+    void handleKeys() override;
+    bool isReady() override { return ready_; }
+    bool keepRunning() override;
+    void initScenes() override;
+    void start() override;
+    void stop() override;
+    void update() override;
+    void draw() override;
+
+private:
+    void loadScript();
+    void reload();
+    void reinitialise();
+    void stopwatch();
+
+    int endTime_ = 0;
+    std::map<std::string, std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<Scene>> replacedScenes_;
+    std::vector<std::unique_ptr<TimelineEntry>> timeline_;
+    std::optional<StartupConfig> config_;
+    bool ready_ = false;
+    std::string scriptPath_;
+    bool running_ = false;
+    // Enter held down measures a stretch of demo time for the script's author.
+    bool stopwatchRunning_ = false;
+    int stopwatchStart_ = 0;
+};
+
+}  // namespace democore

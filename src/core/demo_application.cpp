@@ -1,0 +1,193 @@
+#include "core/demo_application.h"
+
+#include <GL/glew.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "core/capture_schedule.h"
+#include "core/demo.h"
+#include "core/log.h"
+#include "core/sync_registry.h"
+#include "gfx/font_manager.h"
+#include "gfx/frame_capture.h"
+#include "gfx/render_statistics.h"
+#include "math/color.h"
+#include "math/random.h"
+#include "platform/gl_window.h"
+
+namespace democore {
+namespace {
+
+const char* const kScriptPath = "data/script.txt";
+const char* const kTitle = "Vantrelle";
+
+// The frame is cleared to this every frame; nothing in this production changes it.
+Color3 clearColor(0.0f, 0.0f, 0.0f);
+
+struct FontRow {
+    const char* name;
+    const char* description;
+    const char* texture;
+};
+constexpr FontRow kFonts[] = {
+    {"debugfont", "data/fonts/testi.fnt", "testi_0.png"},         {"guifont", "data/fonts/testi.fnt", "testi_0.png"},
+    {"textfont", "data/fonts/testi2.fnt", "testi2_0.png"},        {"corona", "data/fonts/corona.fnt", "corona_0.png"},
+    {"traveling", "data/fonts/traveling.fnt", "traveling_0.png"},
+};
+
+void startResources() {
+    // The texture manager's FBO start and picture loading come first here once it has its GL side.
+    FontManager& fonts = FontManager::instance();
+    fonts.clear();
+    for (const FontRow& row : kFonts) {
+        // A missing font is logged by the manager; the run goes on without it.
+        (void)fonts.addFont(row.name, row.description, row.texture);
+    }
+    demomath::seedFromClock();
+    // The developer GUI is initialised with the demo here once it exists.
+}
+
+// Writes the frame when the run captures and this frame is one of those asked for.
+class FrameCapturer {
+public:
+    explicit FrameCapturer(const LaunchOptions& options) : schedule_(options.captureTimes) {
+        if (!options.captureDir) return;
+        dir_ = *options.captureDir;
+        std::error_code error;
+        std::filesystem::create_directories(dir_, error);
+        if (error) Log::line("could not create capture folder ", dir_);
+    }
+    void frame(int index, int timeMs, const platform::GLWindow& window) {
+        if (dir_.empty() || !schedule_.shouldCapture(timeMs)) return;
+        (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
+    }
+
+private:
+    std::string dir_;
+    CaptureSchedule schedule_;
+};
+
+// One frame, in the production's fixed order. Returns whether to go on; exitCode takes the
+// quit message's code when one was read.
+bool runFrame(Demo& demo, FrameCapturer& capturer, int frameIndex, int& exitCode) {
+    DemoSystem& system = DemoSystem::instance();
+    system.frameUpdate();
+    SyncRegistry::instance().updateBeats();
+    system.setTitle(windowTitle(system.isDeveloperMode(), system.getTime(), system.getFps()));
+    bool keepRunning = demo.keepRunning();
+    const platform::MessageStep messages = system.processMessages();
+    if (messages.quit) {
+        keepRunning = false;
+        exitCode = messages.quitCode;
+    }
+    // DebugText is emptied here once it can draw.
+    system.handleKeys(demo);
+    demo.update();
+    RenderStatistics::reset();
+    // The developer GUI samples mouse and keys here once it exists.
+
+    // Without a window (it could not be created) there is nothing to draw into.
+    platform::GLWindow* window = system.window();
+    if (window != nullptr && window->exists()) {
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        demo.draw();
+        // The developer GUI draws over the frame here when it is visible, once it exists.
+        // DebugText is drawn here, when the GUI is hidden, once fonts can draw text.
+        capturer.frame(frameIndex, system.getTime(), *window);
+        system.swapBuffers();
+    }
+    return keepRunning;
+}
+
+}  // namespace
+
+std::string windowTitle(bool developerMode, int timeMs, float fps) {
+    if (!developerMode) return kTitle;
+    std::ostringstream title;
+    title << "time = " << timeMs << " fps = " << fps;
+    return title.str();
+}
+
+bool answerStartupDialog(StartupConfig& config, const LaunchOptions& options) {
+    if (!options.noDialog) return config.run();
+    config.acceptDefaults();
+    if (options.fullscreen) config.setFullscreen(*options.fullscreen);
+    if (options.noSound) config.setSound(false);
+    // The parser has checked both values, so neither setter can refuse them.
+    if (options.width && options.height) (void)config.setSize(*options.width, *options.height);
+    if (options.samples) (void)config.setSamples(*options.samples);
+    return true;
+}
+
+int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) {
+    DemoSystem& system = DemoSystem::instance();
+    system.initialise();
+    if (options.stepMs) system.useFixedStep(*options.stepMs);
+
+    const Demo::StartupDialog dialog = [&options](StartupConfig& config) {
+        return answerStartupDialog(config, options);
+    };
+    auto demo = std::make_unique<Demo>(kDemoProduction, kScriptPath, dialog);
+    if (!demo->isReady()) {
+        demo.reset();
+        return 0;
+    }
+
+    startResources();
+    if (registerScenes) registerScenes(*demo);
+    // The texture upload and the shader manager's loadShaders come here once they exist.
+    demo->initScenes();
+    demo->start();
+    if (options.startMs) system.seekTo(*options.startMs);
+
+    FrameCapturer capturer(options);
+    int exitCode = 0;
+    for (int frame = 0;; ++frame) {
+        const bool keepRunning = runFrame(*demo, capturer, frame, exitCode);
+        if (!keepRunning || (options.frames && frame + 1 >= *options.frames)) break;
+    }
+
+    demo->stop();
+    // The texture and shader managers report what was never bound here once they exist.
+    demo.reset();
+    return exitCode;
+}
+
+int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "vantrelle").filename().string();
+    const ParsedCommandLine parsed = parseCommandLine(args);
+    switch (parsed.action) {
+        case ParsedCommandLine::Action::Help:
+            std::fputs(usageText(program).c_str(), stdout);
+            return 0;
+        case ParsedCommandLine::Action::Version:
+            std::printf("%s %s\n", program.c_str(), ENGINE_VERSION);
+            return 0;
+        case ParsedCommandLine::Action::Error:
+            std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), usageText(program).c_str());
+            return 2;
+        case ParsedCommandLine::Action::Run:
+            break;
+    }
+    if (parsed.options.workDir) {
+        if (chdir(parsed.options.workDir->c_str()) != 0) {
+            std::fprintf(stderr, "%s: cannot run in %s: %s\n", program.c_str(), parsed.options.workDir->c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        // The log belongs beside the data being played.
+        Log::reopen("log.txt");
+    }
+    return runDemo(parsed.options, registerScenes);
+}
+
+}  // namespace democore

@@ -1,0 +1,22 @@
+// The abstract scene: the demo gives it fixed 10 ms updates and its relative position inside
+// its timeline entry, and draws it for the current demo time.
+#pragma once
+
+namespace democore {
+
+class Scene {
+public:
+    virtual ~Scene() = default;
+    // Prepares for playing; called again after every reload, so it must be repeatable.
+    virtual void init() = 0;
+    // Undoes what init set up.
+    virtual void release() = 0;
+    // One fixed step of 10 ms; state changes belong here, not in draw.
+    virtual void update() = 0;
+    virtual void draw() = 0;
+
+    // 0 at the entry's start, towards 1 at its end; written before each update.
+    float progress = 0.0f;
+};
+
+}  // namespace democore
