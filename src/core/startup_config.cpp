@@ -70,7 +70,7 @@ int StartupConfig::samplesForIndex(int multisampleIndex) {
 
 std::string StartupConfig::choosePicture(const std::vector<platform::ListedFile>& files) {
     for (const auto& file : files) {
-        if (file.key == "dialog.png" || file.key == "dialog.jpg") return file.realName;
+        if (file.key == kPreferredPicture) return file.realName;
     }
     for (const auto& file : files) {
         if (isPicture(file.key)) return file.realName;

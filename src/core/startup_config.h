@@ -27,6 +27,7 @@ class StartupConfig {
 public:
     static constexpr const char* kTitle = "Vantrelle";
     static constexpr const char* kPictureFolder = "data/graphics/";
+    static constexpr const char* kPreferredPicture = "image1.jpg";
     // Used when the platform cannot tell the desktop mode at all (no video device).
     static constexpr DisplayMode kFallbackDesktop{1024, 768, 32, 0, 0};
 
@@ -63,8 +64,8 @@ public:
     static bool alwaysOnTopEnabled(bool fullscreenChecked) { return !fullscreenChecked; }
     // 2 to the power of the index, none at index 0.
     static int samplesForIndex(int multisampleIndex);
-    // The dialog's picture among the files of kPictureFolder (real name): "dialog.png" or
-    // "dialog.jpg" when there is one, else the first .png or .jpg; empty when there is none.
+    // The dialog's picture among the files of kPictureFolder (real name): the production's first
+    // picture when it is there, else the first .png or .jpg; empty when there is none.
     static std::string choosePicture(const std::vector<platform::ListedFile>& files);
 
     const std::vector<DisplayMode>& modes() const { return modes_; }

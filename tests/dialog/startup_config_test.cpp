@@ -174,7 +174,7 @@ TEST(Overrides, SizePicksTheLastOfferedModeOrAddsOne) {
     EXPECT_EQ(config.width(), 800);
 }
 
-TEST(DialogPicture, PrefersTheDialogPictureThenTheFirstPicture) {
+TEST(DialogPicture, PrefersTheFirstPictureOfTheProductionThenAnyPicture) {
     struct Case {
         std::vector<platform::ListedFile> files;
         std::string expected;
@@ -183,8 +183,8 @@ TEST(DialogPicture, PrefersTheDialogPictureThenTheFirstPicture) {
         {{}, ""},
         {{{"notes.txt", "notes.txt"}, {"sky.vs", "sky.vs"}}, ""},
         {{{"a.txt", "a.txt"}, {"hand.png", "Hand.PNG"}, {"snow.jpg", "snow.jpg"}}, "Hand.PNG"},
-        {{{"bark.jpg", "bark.jpg"}, {"dialog.jpg", "Dialog.jpg"}, {"zz.png", "zz.png"}}, "Dialog.jpg"},
-        {{{"dialog.png.bak", "dialog.png.bak"}, {"x.jpeg", "x.jpeg"}, {"y.png", "y.png"}}, "y.png"},
+        {{{"cau_001.jpg", "cau_001.jpg"}, {"image1.jpg", "Image1.jpg"}, {"image2.jpg", "image2.jpg"}}, "Image1.jpg"},
+        {{{"image1.jpg.bak", "image1.jpg.bak"}, {"x.jpeg", "x.jpeg"}, {"y.png", "y.png"}}, "y.png"},
     };
     for (const Case& c : cases) EXPECT_EQ(StartupConfig::choosePicture(c.files), c.expected);
 }
