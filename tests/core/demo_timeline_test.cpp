@@ -268,6 +268,9 @@ TEST_F(TimelineTest, ReplacedSceneLivesUntilTeardownAndEverythingIsLoggedInOrder
     }
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "x deleted"), 2);
     EXPECT_EQ(log.messages(), (std::vector<std::string>{
-                                  "initializing demo", "added scene \"x\" to the demo", "added scene \"x\" to the demo",
+                                  "initializing demo", "loading script data/script.txt",
+                                  "ScriptLoader::readFile() - cannot open file data/script.txt for reading!",
+                                  "cannot open script file data/script.txt for reading!", "Parsing done!",
+                                  "added scene \"x\" to the demo", "added scene \"x\" to the demo",
                                   "created a timeline entry for scene \"x\" at [0,10]", "demo quitting.."}));
 }
