@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/sync_registry.h"
+#include "gfx/shader_manager.h"
 #include "platform/virtual_keys.h"
 #include "script/script_loader.h"
 
@@ -147,7 +148,8 @@ void Demo::handleKeys() {
 void Demo::reload() {
     clearTimeline();
     loadScript();
-    // The shader manager's clear and loadShaders belong here once it exists.
+    ShaderManager::instance().clear();
+    ShaderManager::instance().loadShaders();
     initScenes();
 }
 

@@ -18,6 +18,8 @@
 #include "gfx/font_manager.h"
 #include "gfx/frame_capture.h"
 #include "gfx/render_statistics.h"
+#include "gfx/shader_manager.h"
+#include "gfx/texture_manager.h"
 #include "math/color.h"
 #include "math/random.h"
 #include "platform/gl_window.h"
@@ -42,8 +44,13 @@ constexpr FontRow kFonts[] = {
     {"traveling", "data/fonts/traveling.fnt", "traveling_0.png"},
 };
 
-void startResources() {
-    // The texture manager's FBO start and picture loading come first here once it has its GL side.
+// False when the run cannot go on: the driver has no framebuffer objects (already logged and
+// shown to the user). Without a window there is no GL context, so only the pictures are read.
+bool startResources(bool hasContext) {
+    TextureManager& textures = TextureManager::instance();
+    if (hasContext && !textures.startFBOManager()) return false;
+    textures.loadImages();
+    ShaderManager::instance().init();
     FontManager& fonts = FontManager::instance();
     fonts.clear();
     for (const FontRow& row : kFonts) {
@@ -52,6 +59,7 @@ void startResources() {
     }
     demomath::seedFromClock();
     // The developer GUI is initialised with the demo here once it exists.
+    return true;
 }
 
 }  // namespace
@@ -132,9 +140,17 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
         return 0;
     }
 
-    startResources();
+    const platform::GLWindow* window = system.window();
+    const bool hasContext = window != nullptr && window->exists();
+    if (!startResources(hasContext)) {
+        demo.reset();
+        return 0;
+    }
     if (registerScenes) registerScenes(*demo);
-    // The texture upload and the shader manager's loadShaders come here once they exist.
+    if (hasContext) {
+        TextureManager::instance().uploadTextures();
+        ShaderManager::instance().loadShaders();
+    }
     demo->initScenes();
     demo->start();
     if (options.startMs) system.seekTo(*options.startMs);
@@ -147,7 +163,8 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     }
 
     demo->stop();
-    // The texture and shader managers report what was never bound here once they exist.
+    TextureManager::instance().dumpUnusedImages();
+    ShaderManager::instance().dumpUnusedShaders();
     demo.reset();
     return exitCode;
 }

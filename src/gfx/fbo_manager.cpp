@@ -1,5 +1,6 @@
 #include "gfx/fbo_manager.h"
 
+#include "core/demo_system.h"
 #include "core/log.h"
 #include "platform/message_box.h"
 
@@ -140,6 +141,12 @@ void FBOManager::bindDepthTextureFBO1024() {
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, depthColorTexture_, 0);
     checkStatus("bindDepthTextureFBO1024");
     glViewport(0, 0, kDepthSize, kDepthSize);
+}
+
+void FBOManager::unbind() {
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    const DemoSystem& system = DemoSystem::instance();
+    glViewport(0, 0, system.windowWidth(), system.windowHeight());
 }
 
 std::string FBOManager::statusText(GLenum status) {

@@ -1,6 +1,45 @@
 #include "gfx/texture_manager.h"
 
+#include <GL/glu.h>
+
+#include <cstdint>
+
+#include "core/demo_system.h"
+#include "core/log.h"
+#include "gfx/image_decoder.h"
+#include "gfx/render_statistics.h"
+#include "platform/file_listing.h"
+
 namespace democore {
+
+namespace {
+
+// Square sizes that are uploaded as they are; every other size gets GLU's mipmap chain, which
+// also rescales sizes that are not powers of two.
+bool uploadsWithoutMipmaps(const Image& image, const TextureOptions& options) {
+    if (options.mipmap || image.width != image.height) return false;
+    switch (image.width) {
+        case 32: case 64: case 128: case 256: case 512: case 1024: return true;
+        default: return false;
+    }
+}
+
+void setFilter(bool linear) {
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void setWrap(GLint mode) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
+std::string extensionOf(const std::string& name) { return name.size() < 3 ? name : name.substr(name.size() - 3); }
+
+}  // namespace
+
+TextureManager::TextureManager() { boundName_.fill(kNoTexture); }
 
 TextureManager& TextureManager::instance() {
     static TextureManager manager;
@@ -21,9 +60,161 @@ const TextureOptions* TextureManager::getOptions(const std::string& name) const 
     return found == options_.end() ? nullptr : &found->second;
 }
 
+const TextureOptions& TextureManager::optionsOrDefault(const std::string& name) const {
+    static const TextureOptions defaults;
+    const TextureOptions* options = getOptions(name);
+    return options ? *options : defaults;
+}
+
+const Texture* TextureManager::getTexture(const std::string& name) const {
+    const auto found = textures_.find(name);
+    return found == textures_.end() ? nullptr : &found->second;
+}
+
 void TextureManager::reset() {
     images_.clear();
     options_.clear();
+    textures_.clear();
+    boundName_.fill(kNoTexture);
+}
+
+bool TextureManager::startFBOManager() {
+    Log::line("starting up FBO manager");
+    fboManager_ = std::make_unique<FBOManager>();
+    const bool ready = fboManager_->init();
+    boundName_.fill(kNoTexture);
+    return ready;
+}
+
+void TextureManager::loadImages() {
+    const auto files = platform::listFiles(kGraphicsFolder, true);
+    DemoSystem& system = DemoSystem::instance();
+    // One step for decoding and one for uploading each file.
+    system.addLoadTotal(2 * static_cast<int>(files.size()));
+    for (const auto& file : files) {
+        const std::string extension = extensionOf(file.key);
+        if (extension == "jpg" || extension == "png") {
+            const PixelLayout layout = extension == "jpg" ? PixelLayout::RGB : PixelLayout::RGBA;
+            if (auto image = decodeImage(kGraphicsFolder + file.realName, layout)) setImage(file.key, std::move(*image));
+            system.addLoadDone(1);
+        } else {
+            Log::line("non-image file ", file.key, " found in graphics directory!");
+        }
+        system.drawLoadingBar();
+    }
+}
+
+void TextureManager::uploadTextures() {
+    Log::line("uploading textures to OpenGL");
+    setOptions(kNoTexture, TextureOptions{});
+    glEnable(GL_TEXTURE_2D);
+    DemoSystem& system = DemoSystem::instance();
+    int count = 0;
+    std::int64_t bytes = 0;
+    for (const auto& [name, image] : images_) {
+        if (!getOptions(name)) setOptions(name, TextureOptions{});
+        const TextureOptions& options = *getOptions(name);
+        const auto expectedBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+        if (options.upload && (image.width <= 0 || image.height <= 0 || image.pixels.size() < expectedBytes)) {
+            // GL would read past the pixels (or be asked for an empty texture).
+            Log::line("cannot upload texture ", name, " of size ", image.width, "x", image.height);
+        } else if (options.upload) {
+            upload(name, image, options);
+            ++count;
+            bytes += static_cast<std::int64_t>(expectedBytes);
+        }
+        system.addLoadDone(1);
+        system.drawLoadingBar();
+    }
+    Log::line("uploaded ", count, " textures, total video memory usage: ", bytes / 1000, "k");
+}
+
+void TextureManager::upload(const std::string& name, const Image& image, const TextureOptions& options) {
+    Texture texture;
+    texture.options = options;
+    glGenTextures(1, &texture.glName);
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    setWrap(GL_CLAMP_TO_EDGE);
+    if (uploadsWithoutMipmaps(image, options)) {
+        setFilter(options.filter);
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                          image.pixels.data());
+    }
+    textures_[name] = texture;
+}
+
+void TextureManager::bindTexture(const std::string& name, GLenum unit) {
+    if (unit < GL_TEXTURE0 || unit >= GL_TEXTURE0 + kUnitCount) {
+        Log::line("trying to bind texture ", name, " to an invalid texture unit << ",
+                  static_cast<long long>(unit) - GL_TEXTURE0, "!");
+        return;
+    }
+    const auto found = textures_.find(name);
+    if (found == textures_.end()) {
+        Log::line("trying to bind texture ", name, " that does not exist!");
+        return;
+    }
+    Texture& texture = found->second;
+    glActiveTexture(unit);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    texture.used = true;
+
+    // Parameters are set only when they differ from the previous texture's on this unit.
+    std::string& previous = boundName_[unit - GL_TEXTURE0];
+    const TextureOptions& now = optionsOrDefault(name);
+    const TextureOptions& before = optionsOrDefault(previous);
+    if (now.filter != before.filter) setFilter(now.filter);
+    if (now.wrap != before.wrap) setWrap(GL_CLAMP_TO_EDGE);
+    previous = name;
+    RenderStatistics::countTextureBound();
+}
+
+bool TextureManager::bindTextureFBO(const std::string& name) {
+    const Image* image = getImage(name);
+    if (!image) {
+        Log::line("TextureManager::bindTextureFBO - can't find image ", name);
+        return false;
+    }
+    const Texture* texture = getTexture(name);
+    if (!texture) {
+        Log::line("TextureManager::bindTextureFBO - can't find texture ", name);
+        return false;
+    }
+    if (image->width != image->height || !fboManager_ ||
+        !fboManager_->bindTextureFBOOfSize(image->width, texture->glName)) {
+        Log::line("Trying to bind texture ", name, " to a FBO but there is no suitable FBO available!");
+        return false;
+    }
+    return true;
+}
+
+void TextureManager::unbindFBO() {
+    if (fboManager_) fboManager_->unbind();
+}
+
+void TextureManager::resetTextureUnits() {
+    for (int unit = kUnitCount - 1; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        setFilter(true);
+        setWrap(GL_REPEAT);
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+void TextureManager::dumpUnusedImages() const {
+    Log::line("");
+    Log::line("TextureManager::dumpUnusedImages()");
+    Log::line("-------------------");
+    for (const auto& [name, texture] : textures_) {
+        if (!texture.used || !texture.options.upload) Log::line("  unused texture: ", name);
+    }
+    Log::line("");
 }
 
 }  // namespace democore

@@ -14,11 +14,13 @@ public:
     static constexpr int kWidth = 256;
     static constexpr int kHeight = 256;
 
-    // The shared context, created on first use and made current.
+    // The shared context, created on first use and made current. It is never destroyed: the GL
+    // driver stays loaded until the process ends, so the leak checker can name what the driver
+    // keeps (and its suppressions apply) instead of reporting unknown code.
     static GLTestContext& get() {
-        static GLTestContext context;
-        SDL_GL_MakeCurrent(context.window_, context.context_);
-        return context;
+        static GLTestContext* context = new GLTestContext;
+        SDL_GL_MakeCurrent(context->window_, context->context_);
+        return *context;
     }
 
     bool ok() const { return context_ != nullptr && glewReady_; }
@@ -88,11 +90,6 @@ private:
         if (!glewReady_) error_ = "glewInit failed";
         glDrawBuffer(GL_BACK);
         glReadBuffer(GL_BACK);
-    }
-    ~GLTestContext() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     SDL_Window* window_ = nullptr;

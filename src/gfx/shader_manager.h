@@ -1,0 +1,38 @@
+// Every vertex/fragment pair of "data/shaders/" as programs by name; reloaded with the script.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "gfx/shader.h"
+
+namespace democore {
+
+class ShaderManager {
+public:
+    static ShaderManager& instance();
+
+    // Start-up hook; nothing needs preparing.
+    void init() {}
+    void loadShaders();
+    // Deletes every program; shaders looked up before are gone.
+    void clear();
+    // The shader, or null after a log line. Look it up each frame: a reload replaces them all.
+    Shader* getShader(const std::string& name);
+    void unbind();
+    void dumpUnusedShaders() const;
+
+    Shader* current() const { return current_; }
+
+private:
+    friend class Shader;
+
+    void store(std::unique_ptr<Shader> shader);
+    void makeCurrent(Shader* shader);
+
+    Shader* current_ = nullptr;
+    std::map<std::string, std::unique_ptr<Shader>> shaders_;
+};
+
+}  // namespace democore
