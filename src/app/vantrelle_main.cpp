@@ -1,9 +1,11 @@
 // Entry point of the demo production "Vantrelle".
+#include <memory>
+
 #include "core/demo.h"
 #include "core/demo_application.h"
+#include "scenes/velmora.h"
 
 int main(int argc, char** argv) {
-    return democore::demoMain(argc, argv, [](democore::Demo&) {
-        // The production's scene is created and registered here as "velmora" once it exists.
-    });
+    return democore::demoMain(
+        argc, argv, [](democore::Demo& demo) { demo.addScene("velmora", std::make_unique<democore::Velmora>()); });
 }

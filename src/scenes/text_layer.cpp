@@ -1,5 +1,9 @@
 #include "scenes/text_layer.h"
 
+#include <GL/glew.h>
+
+#include "core/demo_system.h"
+#include "gfx/font_manager.h"
 #include "math/random.h"
 
 namespace democore {
@@ -25,6 +29,25 @@ TextItem& TextLayer::add(const std::string& text, const Vector3& position, float
     item->spinB = demomath::randomBetween(-5.0f, 5.0f);
     items_.push_back(std::move(item));
     return *items_.back();
+}
+
+void TextLayer::draw() const {
+    const int t = DemoSystem::instance().getTime();
+    Font* font = FontManager::instance().getFont(fontName_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    for (const auto& item : items_) {
+        if (!item->isActiveAt(t)) continue;
+        const float alpha = item->alphaAt(t);
+        useWithAlpha(item->colour, alpha);
+        if (font && alpha > 0.00001f && item->visible) font->drawText3D(item->position, item->text, item->size);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace democore

@@ -21,6 +21,9 @@ public:
                   int duration);
     const std::vector<std::unique_ptr<TextItem>>& items() const { return items_; }
 
+    // Draws the items shown at the current demo time, in 3D with the layer's font.
+    void draw() const;
+
     static constexpr int kFadeMs = 2000;
 
 private:

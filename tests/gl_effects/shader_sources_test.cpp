@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/gl_test_context.h"
+#include "gl_effects/effects_fixture.h"
 
 namespace {
 
@@ -68,10 +68,7 @@ GLuint compile(GLenum stage, const std::string& source, std::string& log) {
     return 0;
 }
 
-class ShaderSources : public testing::Test {
-protected:
-    void SetUp() override { REQUIRE_GL_CONTEXT(); }
-};
+using ShaderSources = democore::EffectsTest;
 
 TEST_F(ShaderSources, EveryProgramCompilesLinksAndUsesItsUniforms) {
     for (const ProgramUniforms& program : kPrograms) {

@@ -1,0 +1,133 @@
+// The whole program, run through its command line on a test production: 600 frames of the
+// scene with a fixed step, with every resource declared, and again with a script that
+// declares nothing the scene needs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> logMessages(const fs::path& path) {
+    std::vector<std::string> messages;
+    std::istringstream in(readFile(path));
+    for (std::string line; std::getline(in, line);) messages.push_back(line.size() > 24 ? line.substr(24) : "");
+    return messages;
+}
+
+// A run folder with the given script and the production's shaders, pictures and fonts.
+fs::path makeRunFolder(const std::string& name, const std::string& script) {
+    const fs::path folder = fs::current_path() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "script.txt", std::ios::binary) << script;
+    const fs::path data = fs::path(ENGINE_SOURCE_DIR) / "data";
+    for (const char* part : {"shaders", "graphics", "fonts"})
+        fs::create_directory_symlink(data / part, folder / "data" / part);
+    return folder;
+}
+
+int runProgram(const fs::path& folder, const std::string& options) {
+    const std::string command = std::string(ENGINE_BINARY_DIR) + "/vantrelle -C " + folder.string() +
+                                " --windowed --size 320x240 --no-sound " + options + " > " +
+                                (folder / "output.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Lines that report something wrong: missing resources, GL and framebuffer errors, script
+// errors, stack misuse.
+bool isErrorLine(const std::string& line) {
+    static const char* const kMarkers[] = {"Cannot find",    "can't find", "does not exist", "parse error",
+                                           "error",          "Error",      "stack",          "failed",
+                                           "GL_FRAMEBUFFER", "Cannot",     "cannot",         "not bound",
+                                           "trying to",      "Trying to",  "no suitable",    "can't load"};
+    for (const char* marker : kMarkers) {
+        if (contains(line, marker)) return true;
+    }
+    return false;
+}
+
+long long brightness(const DecodedPng& frame) {
+    long long sum = 0;
+    for (unsigned char c : frame.rgb) sum += c;
+    return sum;
+}
+
+TEST(SceneRun, SixHundredFramesOfTheFullProductionWithoutErrors) {
+    const fs::path folder = makeRunFolder("full", readFile(std::string(TEST_FIXTURES_DIR) + "/scene/script.txt"));
+    const fs::path captures = folder / "frames";
+    ASSERT_EQ(runProgram(folder, "--step 20 --frames 600 --capture " + captures.string() +
+                                     " --capture-times 100,3000,6000,9000,11800"),
+              0)
+        << readFile(folder / "output.txt");
+
+    // The test production has no music, and says so once.
+    const std::string expected = "Cannot load sound stream data/audio/";
+    std::vector<std::string> errors;
+    for (const std::string& line : logMessages(folder / "log.txt")) {
+        if (isErrorLine(line) && line != expected) errors.push_back(line);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+
+    // The captures in time order: frame file names count up.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(captures)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 5u);
+    std::vector<DecodedPng> frames;
+    for (const fs::path& file : files) frames.push_back(readPng(file.string()));
+    for (const DecodedPng& frame : frames) ASSERT_TRUE(frame.ok());
+
+    // Pictures, particles and text in the middle of the run; each moment looks different.
+    const long long pixelCount = 320LL * 240 * 3;
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_GT(brightness(frames[i]), pixelCount * 8) << "frame " << i;
+        EXPECT_NE(frames[i].rgb, frames[i - 1].rgb) << "frame " << i;
+    }
+    // The global fade has ended: black.
+    EXPECT_EQ(brightness(frames[4]), 0);
+}
+
+TEST(SceneRun, AScriptThatDeclaresNothingStillRunsAndSaysWhatIsMissing) {
+    const std::string script =
+        "democonfig\n{\n    sound = false\n    developermode = false\n    endtime = 20000\n}\n"
+        "timeline\n{\n    velmora 0 20000\n}\n";
+    const fs::path folder = makeRunFolder("bare", script);
+    ASSERT_EQ(runProgram(folder, "--step 20 --frames 60"), 0) << readFile(folder / "output.txt");
+
+    const std::string log = readFile(folder / "log.txt");
+    for (const char* missing :
+         {"Cannot find event globalfadeout!", "Cannot find event snow!", "Cannot find triggers feedcolor!",
+          "trying to get int \"randomseed\" from params though it doesn't exist!",
+          "TextureManager::bindTextureFBO - can't find image postprocess_1024"}) {
+        EXPECT_TRUE(contains(log, missing)) << missing;
+    }
+    // The missing targets are reported every frame, not once: the frames kept being drawn.
+    int misses = 0;
+    for (const std::string& line : logMessages(folder / "log.txt")) {
+        misses += line == "TextureManager::bindTextureFBO - can't find image taustaflowmap";
+    }
+    EXPECT_GE(misses, 60);
+}
+
+}  // namespace
