@@ -5,7 +5,6 @@
 #include <IL/il.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>

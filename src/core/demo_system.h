@@ -95,7 +95,10 @@ public:
     void addLoadDone(int n) { loadDone_ += n; }
     int getLoadTotal() const { return loadTotal_; }
     int getLoadDone() const { return loadDone_; }
+    // Draws the bar into the back buffer and shows it at once.
     void drawLoadingBar();
+    // The drawing alone, without flush and swap.
+    void drawLoadingBarImage();
 
     // Logs one pending GL error as "OpenGL error! <label> : GL_..." (nothing when there is none).
     void checkGLError(const std::string& label);

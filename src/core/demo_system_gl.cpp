@@ -36,6 +36,12 @@ bool DemoSystem::openWindow(const StartupConfig& config) {
 
 void DemoSystem::drawLoadingBar() {
     if (loadTotal_ <= 0 || !window_ || !window_->exists()) return;
+    drawLoadingBarImage();
+    glFlush();
+    swapBuffers();
+}
+
+void DemoSystem::drawLoadingBarImage() {
     const float f = static_cast<float>(loadDone_) / static_cast<float>(loadTotal_);
     const float fillEnd = 412.0f + std::trunc(200.0f * f);
     const float alpha = 1.0f - std::pow(f, 9.0f);
@@ -67,8 +73,6 @@ void DemoSystem::drawLoadingBar() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     restorePerspective();
-    glFlush();
-    swapBuffers();
 }
 
 void DemoSystem::checkGLError(const std::string& label) {

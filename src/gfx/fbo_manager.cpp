@@ -60,10 +60,11 @@ bool FBOManager::init() {
 }
 
 bool FBOManager::reportUnsupported(GLenum status) {
-    const std::string message = status == GL_FRAMEBUFFER_UNSUPPORTED_EXT
-                                    ? "GL_FRAMEBUFFER_UNSUPPORTED_EXT!\nYour graphics card does not support framebuffer "
-                                      "objects.\nYou either need to upgrade drivers or buy a better one\n"
-                                    : "something strange happened\n";
+    const std::string message =
+        status == GL_FRAMEBUFFER_UNSUPPORTED_EXT
+            ? "GL_FRAMEBUFFER_UNSUPPORTED_EXT!\nYour graphics card does not support framebuffer "
+              "objects.\nYou either need to upgrade drivers or buy a better one\n"
+            : "something strange happened\n";
     Log::line(message);
     platform::showMessageBox("Vantrelle", message);
     return false;
@@ -124,14 +125,29 @@ void FBOManager::bindTextureFBO32(GLuint texture) { bindSized(6, texture, "bindT
 
 bool FBOManager::bindTextureFBOOfSize(int size, GLuint texture) {
     switch (size) {
-        case 2048: bindTextureFBO2048(texture); return true;
-        case 1024: bindTextureFBO1024(texture); return true;
-        case 512: bindTextureFBO512(texture); return true;
-        case 256: bindTextureFBO256(texture); return true;
-        case 128: bindTextureFBO128(texture); return true;
-        case 64: bindTextureFBO64(texture); return true;
-        case 32: bindTextureFBO32(texture); return true;
-        default: return false;
+        case 2048:
+            bindTextureFBO2048(texture);
+            return true;
+        case 1024:
+            bindTextureFBO1024(texture);
+            return true;
+        case 512:
+            bindTextureFBO512(texture);
+            return true;
+        case 256:
+            bindTextureFBO256(texture);
+            return true;
+        case 128:
+            bindTextureFBO128(texture);
+            return true;
+        case 64:
+            bindTextureFBO64(texture);
+            return true;
+        case 32:
+            bindTextureFBO32(texture);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -151,16 +167,24 @@ void FBOManager::unbind() {
 
 std::string FBOManager::statusText(GLenum status) {
     switch (status) {
-        case GL_FRAMEBUFFER_COMPLETE_EXT: return "";
-        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT: return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT - ";
+        case GL_FRAMEBUFFER_COMPLETE_EXT:
+            return "";
+        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT:
+            return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT - ";
         case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_EXT:
             return "GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_EXT - ";
-        case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT: return "GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT - ";
-        case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT: return "GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT - ";
-        case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT: return "GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT - ";
-        case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT: return "GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT - ";
-        case GL_FRAMEBUFFER_UNSUPPORTED_EXT: return "GL_FRAMEBUFFER_UNSUPPORTED_EXT - ";
-        default: return "Something really fucked in FBO initialization - ";
+        case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT:
+            return "GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT - ";
+        case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT:
+            return "GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT - ";
+        case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT:
+            return "GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT - ";
+        case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT:
+            return "GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT - ";
+        case GL_FRAMEBUFFER_UNSUPPORTED_EXT:
+            return "GL_FRAMEBUFFER_UNSUPPORTED_EXT - ";
+        default:
+            return "Something really fucked in FBO initialization - ";
     }
 }
 

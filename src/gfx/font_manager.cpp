@@ -102,8 +102,7 @@ FontManager& FontManager::instance() {
 
 void FontManager::clear() { fonts_.clear(); }
 
-bool FontManager::addFont(const std::string& name, const std::string& descriptionFile,
-                          const std::string& textureName) {
+bool FontManager::addFont(const std::string& name, const std::string& descriptionFile, const std::string& textureName) {
     Log::line("adding font = ", name, " description file = ", descriptionFile, " texture name = ", textureName);
     std::vector<std::string> lines;
     if (!readLines(descriptionFile, lines, true)) {

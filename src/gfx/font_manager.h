@@ -17,7 +17,8 @@ public:
     void clear();
     // Reads the description and stores the font under name, replacing an earlier one. Returns
     // false (registering nothing) when the file cannot be read.
-    [[nodiscard]] bool addFont(const std::string& name, const std::string& descriptionFile, const std::string& textureName);
+    [[nodiscard]] bool addFont(const std::string& name, const std::string& descriptionFile,
+                               const std::string& textureName);
     // The font, or null after a log line.
     Font* getFont(const std::string& name);
 

@@ -20,12 +20,18 @@ struct Face {
 Face face(int index) {
     const float s = kHalfSize;
     switch (index) {
-        case 0: return {{0, 1, 0}, {{{-s, s, -s}, {s, s, -s}, {s, s, s}, {-s, s, s}}}};
-        case 1: return {{0, -1, 0}, {{{-s, -s, s}, {s, -s, s}, {s, -s, -s}, {-s, -s, -s}}}};
-        case 2: return {{0, 0, -1}, {{{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}}}};
-        case 3: return {{0, 0, 1}, {{{s, -s, s}, {-s, -s, s}, {-s, s, s}, {s, s, s}}}};
-        case 4: return {{1, 0, 0}, {{{s, -s, -s}, {s, -s, s}, {s, s, s}, {s, s, -s}}}};
-        default: return {{-1, 0, 0}, {{{-s, -s, s}, {-s, -s, -s}, {-s, s, -s}, {-s, s, s}}}};
+        case 0:
+            return {{0, 1, 0}, {{{-s, s, -s}, {s, s, -s}, {s, s, s}, {-s, s, s}}}};
+        case 1:
+            return {{0, -1, 0}, {{{-s, -s, s}, {s, -s, s}, {s, -s, -s}, {-s, -s, -s}}}};
+        case 2:
+            return {{0, 0, -1}, {{{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}}}};
+        case 3:
+            return {{0, 0, 1}, {{{s, -s, s}, {-s, -s, s}, {-s, s, s}, {s, s, s}}}};
+        case 4:
+            return {{1, 0, 0}, {{{s, -s, -s}, {s, -s, s}, {s, s, s}, {s, s, -s}}}};
+        default:
+            return {{-1, 0, 0}, {{{-s, -s, s}, {-s, -s, -s}, {-s, s, -s}, {-s, s, s}}}};
     }
 }
 

@@ -19,8 +19,15 @@ namespace {
 bool uploadsWithoutMipmaps(const Image& image, const TextureOptions& options) {
     if (options.mipmap || image.width != image.height) return false;
     switch (image.width) {
-        case 32: case 64: case 128: case 256: case 512: case 1024: return true;
-        default: return false;
+        case 32:
+        case 64:
+        case 128:
+        case 256:
+        case 512:
+        case 1024:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -95,7 +102,8 @@ void TextureManager::loadImages() {
         const std::string extension = extensionOf(file.key);
         if (extension == "jpg" || extension == "png") {
             const PixelLayout layout = extension == "jpg" ? PixelLayout::RGB : PixelLayout::RGBA;
-            if (auto image = decodeImage(kGraphicsFolder + file.realName, layout)) setImage(file.key, std::move(*image));
+            if (auto image = decodeImage(kGraphicsFolder + file.realName, layout))
+                setImage(file.key, std::move(*image));
             system.addLoadDone(1);
         } else {
             Log::line("non-image file ", file.key, " found in graphics directory!");
@@ -137,13 +145,11 @@ void TextureManager::upload(const std::string& name, const Image& image, const T
     setWrap(GL_CLAMP_TO_EDGE);
     if (uploadsWithoutMipmaps(image, options)) {
         setFilter(options.filter);
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                          image.pixels.data());
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     }
     textures_[name] = texture;
 }

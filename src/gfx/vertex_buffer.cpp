@@ -7,8 +7,8 @@ namespace democore {
 bool VertexBuffer::setData(const std::vector<float>& positions, const std::vector<float>& texCoords,
                            const std::vector<float>& normals) {
     const std::size_t count = positions.size() / 3;
-    const bool whole = positions.size() % 3 == 0 && texCoords.size() == count * 2 &&
-                       (normals.empty() || normals.size() == count * 3);
+    const bool whole =
+        positions.size() % 3 == 0 && texCoords.size() == count * 2 && (normals.empty() || normals.size() == count * 3);
     if (!whole) {
         Log::line("VertexBuffer::setData - ", positions.size(), " position, ", texCoords.size(),
                   " texture coordinate and ", normals.size(), " normal values do not make whole vertices");

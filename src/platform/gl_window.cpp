@@ -87,8 +87,11 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bo
     alwaysOnTop_ = alwaysOnTop;
     active_ = true;
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(registrationFailed(className_));
-    videoStarted_ = true;
+    // Video stays up once started (as the display-mode reader leaves it): closing it would
+    // unload the GL driver and reopen the X connection for the next window.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail(registrationFailed(className_));
+    }
     if (width <= 0 || height <= 0) return fail(kModeNotSupported);
     if (!setBaseAttributes(colorBits_, depthBits_)) return fail(kCannotSetFormat);
 
@@ -160,10 +163,6 @@ bool GLWindow::kill() {
         window_ = nullptr;
         SDL_ShowCursor(SDL_ENABLE);
         SDL_EnableScreenSaver();
-    }
-    if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoStarted_ = false;
     }
     return true;
 }

@@ -73,7 +73,6 @@ private:
     GLView* view_ = nullptr;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool videoStarted_ = false;
     int colorBits_ = 32;
     int depthBits_ = 16;
     int width_ = 640;

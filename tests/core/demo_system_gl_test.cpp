@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "core/demo_system.h"
@@ -65,18 +66,18 @@ TEST_F(SystemGLTest, LoadingBarFillsFromTheLeftAndFadesAsItFills) {
     open();
     system.addLoadTotal(30);
     system.addLoadDone(2);  // fill from 412 to 425, outline alpha just under 1
-    system.drawLoadingBar();
-    // The bar was swapped to the front at once.
-    EXPECT_EQ(pixel(418, 384, GL_FRONT), (std::array<int, 3>{128, 128, 128}));
-    EXPECT_EQ(pixel(430, 384, GL_FRONT), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(pixel(300, 300, GL_FRONT), (std::array<int, 3>{0, 0, 0}));
+    system.drawLoadingBarImage();
+    EXPECT_EQ(pixel(418, 384, GL_BACK), (std::array<int, 3>{128, 128, 128}));
+    EXPECT_EQ(pixel(430, 384, GL_BACK), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(pixel(300, 300, GL_BACK), (std::array<int, 3>{0, 0, 0}));
     int outline = 0;
-    for (int y = 376; y <= 379; ++y) outline = std::max(outline, pixel(500, y, GL_FRONT)[0]);
+    for (int y = 376; y <= 379; ++y) outline = std::max(outline, pixel(500, y, GL_BACK)[0]);
     EXPECT_GE(outline, 250);
 
     system.addLoadDone(28);  // full: fully transparent
-    system.drawLoadingBar();
-    EXPECT_EQ(pixel(500, 384, GL_FRONT), (std::array<int, 3>{0, 0, 0}));
+    system.drawLoadingBarImage();
+    EXPECT_EQ(pixel(500, 384, GL_BACK), (std::array<int, 3>{0, 0, 0}));
+    system.drawLoadingBar();  // and shown
 }
 
 TEST_F(SystemGLTest, CheckGLErrorLogsAPendingErrorOnceByItsName) {

@@ -51,10 +51,10 @@ TEST(ParseNumberToken, ReadsTheIntegerAfterTheFirstEqualsSign) {
         bool logs;
     };
     const Case cases[] = {
-        {"x=12", 12, false},       {"xoffset=-3", -3, false},  {"42", 42, false},
-        {"a=+7", 7, false},        {"id= 9", 9, false},        {"width=10px", 10, false},
-        {"a=b=5", -1, true},       {"file=\"x.png\"", -1, true}, {"count=", -1, true},
-        {"", -1, true},            {"x=99999999999", -1, true},
+        {"x=12", 12, false}, {"xoffset=-3", -3, false},    {"42", 42, false},
+        {"a=+7", 7, false},  {"id= 9", 9, false},          {"width=10px", 10, false},
+        {"a=b=5", -1, true}, {"file=\"x.png\"", -1, true}, {"count=", -1, true},
+        {"", -1, true},      {"x=99999999999", -1, true},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -102,7 +102,7 @@ TEST_F(FontDescriptionTest, WidthsFollowAdvanceKerningAndScaleButNotMissingGlyph
     ASSERT_NE(font, nullptr);
     EXPECT_FLOAT_EQ(font->textWidth(""), 0.0f);
     EXPECT_FLOAT_EQ(font->textWidth("VA"), 23.0f);
-    EXPECT_FLOAT_EQ(font->textWidth("AV"), 21.0f);  // two pixels narrower than "VA"
+    EXPECT_FLOAT_EQ(font->textWidth("AV"), 21.0f);   // two pixels narrower than "VA"
     EXPECT_FLOAT_EQ(font->textWidth("A?V"), 23.0f);  // no glyph for '?': no advance, and no kerning across it
     font->setScale(0.5f);
     EXPECT_FLOAT_EQ(font->textWidth("AV"), 10.5f);
@@ -122,8 +122,9 @@ TEST_F(FontDescriptionTest, WithoutCommonLineThePageIs256AndTheHeightZero) {
 }
 
 TEST_F(FontDescriptionTest, UpperCaseKeysAndCarriageReturnsAreRead) {
-    Font* font = load("COMMON lineHeight=10 BASE=8 scaleW=64 scaleH=64\r\nCHAR ID=67 X=0 Y=0 WIDTH=4 HEIGHT=4 "
-                      "XOFFSET=0 YOFFSET=0 XADVANCE=6 PAGE=0 CHNL=0\r\n");
+    Font* font = load(
+        "COMMON lineHeight=10 BASE=8 scaleW=64 scaleH=64\r\nCHAR ID=67 X=0 Y=0 WIDTH=4 HEIGHT=4 "
+        "XOFFSET=0 YOFFSET=0 XADVANCE=6 PAGE=0 CHNL=0\r\n");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->base(), 8);
     ASSERT_NE(font->getGlyph('C'), nullptr);
@@ -141,11 +142,11 @@ TEST_F(FontDescriptionTest, BytesAbove127FindGlyphs128To255) {
 
 TEST_F(FontDescriptionTest, BrokenLinesAreReportedAndSkipped) {
     Font* font = load(
-        "common lineHeight=10 base=8 scaleW=0 scaleH=-64\n"           // unusable page size
-        "char id=70 x=0 y=0 width=4\n"                                  // too few fields
+        "common lineHeight=10 base=8 scaleW=0 scaleH=-64\n"                                    // unusable page size
+        "char id=70 x=0 y=0 width=4\n"                                                         // too few fields
         "char id=71 x=0 y=0 width=-4 height=4 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=0\n"  // negative size
         "char id=72 x=zz y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=0\n"  // garbage value
-        "kerning first=50 second=72 amount=3\n"                         // first glyph not defined
+        "kerning first=50 second=72 amount=3\n"  // first glyph not defined
         "garbage ==== \x01\x02\xff\n"
         "char id=73 x=128 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=6 page=0 chnl=0\n");
     ASSERT_NE(font, nullptr);

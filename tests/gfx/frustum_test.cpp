@@ -1,9 +1,9 @@
 // Visibility tests against the planes taken from projection and model-view matrices.
+#include "gfx/frustum.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "gfx/frustum.h"
 
 using democore::Frustum;
 
@@ -63,7 +63,7 @@ TEST(Frustum, PerspectivePlanesAreNormalisedToWorldDistances) {
     EXPECT_TRUE(frustum.containsPoint({0, 0, -50}));
     EXPECT_TRUE(frustum.containsPoint({40, 0, -50}));
     EXPECT_FALSE(frustum.containsPoint({60, 0, -50}));
-    EXPECT_FALSE(frustum.containsPoint({0, 0, -0.5f}));   // in front of the near plane
+    EXPECT_FALSE(frustum.containsPoint({0, 0, -0.5f}));    // in front of the near plane
     EXPECT_FALSE(frustum.containsPoint({0, 0, -150.0f}));  // beyond the far plane
     // (-60, 0, -50) is 10/√2 ≈ 7.07 units outside the left plane.
     EXPECT_FALSE(frustum.containsSphere({-60, 0, -50}, 7.0f));

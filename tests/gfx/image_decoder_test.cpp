@@ -1,7 +1,8 @@
 // Decoding pictures into RGBA images, and refusing broken ones with one log line.
+#include "gfx/image_decoder.h"
+
 #include <gtest/gtest.h>
 
-#include "gfx/image_decoder.h"
 #include "support/log_capture.h"
 #include "support/picture_files.h"
 
@@ -11,8 +12,8 @@ using democore::PixelLayout;
 namespace {
 
 TEST(ImageDecoder, PngKeepsEveryByteIncludingAlpha) {
-    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40,
-                                              1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11, 12, 13, 14, 15, 16};
+    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0,  255, 0,  10, 20, 30, 40,
+                                              1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11,  12, 13, 14, 15, 16};
     ASSERT_TRUE(picture_files::save("four_by_two.png", 4, 2, pixels));
     LogCapture log;
     const auto image = decodeImage("four_by_two.png", PixelLayout::RGBA);

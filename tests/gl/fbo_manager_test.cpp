@@ -1,9 +1,10 @@
 // Rendering into textures through the framebuffer objects of each supported size.
+#include "gfx/fbo_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "gfx/fbo_manager.h"
 #include "support/gl_test_context.h"
 #include "support/log_capture.h"
 
@@ -97,9 +98,9 @@ TEST_F(FBOManagerTest, EverySizeRendersIntoItsTextureWithItsViewport) {
 
         const auto bytes = textureBytes(texture, size);
         auto at = [&](int x, int y) { return &bytes[(static_cast<std::size_t>(y) * size + x) * 4]; };
-        EXPECT_EQ(at(1, 1)[0], 255);                  // left: red
-        EXPECT_EQ(at(size - 2, 1)[1], 255);           // bottom right: green
-        EXPECT_EQ(at(size - 2, size - 2)[2], 255);    // top right: blue, the depth test worked
+        EXPECT_EQ(at(1, 1)[0], 255);                // left: red
+        EXPECT_EQ(at(size - 2, 1)[1], 255);         // bottom right: green
+        EXPECT_EQ(at(size - 2, size - 2)[2], 255);  // top right: blue, the depth test worked
         EXPECT_EQ(at(size - 2, size - 2)[1], 0);
         glDeleteTextures(1, &texture);
     }

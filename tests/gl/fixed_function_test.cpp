@@ -77,8 +77,9 @@ TEST(VertexBufferGL, DrawsItsTrianglesOnlyAfterBeingFilled) {
     const auto lines = log.messages();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "trying to render a VBO that has no vertices");
-    EXPECT_EQ(lines[1], "VertexBuffer::setData - 18 position, 10 texture coordinate and 0 normal values do not make "
-                        "whole vertices");
+    EXPECT_EQ(lines[1],
+              "VertexBuffer::setData - 18 position, 10 texture coordinate and 0 normal values do not make "
+              "whole vertices");
     EXPECT_EQ(lines[2], "trying to render a VBO that has no vertices");
 }
 

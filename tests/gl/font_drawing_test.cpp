@@ -59,7 +59,9 @@ protected:
     }
 
     // Colour at a window pixel, y counted down from the top as text coordinates are.
-    static std::array<std::uint8_t, 4> at(int x, int y) { return GLTestContext::pixel(x, GLTestContext::kHeight - 1 - y); }
+    static std::array<std::uint8_t, 4> at(int x, int y) {
+        return GLTestContext::pixel(x, GLTestContext::kHeight - 1 - y);
+    }
     // Where the first lit column and row of the window are, scanning the given span.
     static int firstLitColumn(int y) {
         for (int x = 0; x < GLTestContext::kWidth; ++x) {
@@ -106,11 +108,12 @@ TEST_F(FontDrawingTest, AlignmentFlagsMoveTheTextByItsSizeAtTheFontScale) {
         int left;  // first lit column of "AA" (width 20, height 10) drawn at (100, 100)
         int top;
     };
-    const Case cases[] = {
-        {0, 1, 100, 100},     {0x04, 1, 80, 100}, {0x20, 1, 90, 100},       {0x10, 1, 100, 90},
-        {0x40, 1, 100, 95},   {0x04 | 0x10, 1, 80, 90}, {0x20 | 0x40, 1, 90, 95},
-        {0x04, 2, 80, 100},  // measured at scale 1 even though drawn twice as large
-    };
+    const Case cases[] =
+        {
+            {0, 1, 100, 100},         {0x04, 1, 80, 100}, {0x20, 1, 90, 100},
+            {0x10, 1, 100, 90},       {0x40, 1, 100, 95}, {0x04 | 0x10, 1, 80, 90},
+            {0x20 | 0x40, 1, 90, 95}, {0x04, 2, 80, 100},  // measured at scale 1 even though drawn twice as large
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " size " << c.size);
         glClear(GL_COLOR_BUFFER_BIT);

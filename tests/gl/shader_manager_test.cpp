@@ -1,11 +1,12 @@
 // Loading shader pairs from data/shaders/, binding them, setting uniforms and drawing with them.
+#include "gfx/shader_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "gfx/render_statistics.h"
-#include "gfx/shader_manager.h"
 #include "support/gl_test_context.h"
 #include "support/log_capture.h"
 
@@ -58,8 +59,8 @@ TEST_F(ShaderManagerTest, PairsAreMatchedByNameAndNamedByTheirLowerCaseStem) {
     ShaderManager::instance().loadShaders();
 
     const auto lines = log.messages();
-    const std::vector<std::string> expected = {"", "loadShaders()", "-------------", "shader #0: a", "shader #1: b",
-                                               "shader #2: blur", ""};
+    const std::vector<std::string> expected = {
+        "", "loadShaders()", "-------------", "shader #0: a", "shader #1: b", "shader #2: blur", ""};
     EXPECT_EQ(lines, expected) << log.text();
     for (const char* name : {"a", "b", "blur"}) {
         Shader* shader = ShaderManager::instance().getShader(name);

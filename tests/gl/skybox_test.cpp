@@ -1,10 +1,11 @@
 // The skybox draws the faces that have a texture around the viewer.
+#include "gfx/skybox.h"
+
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include "gfx/render_statistics.h"
-#include "gfx/skybox.h"
 #include "gfx/texture_manager.h"
 #include "support/gl_test_context.h"
 #include "support/log_capture.h"

@@ -1,5 +1,7 @@
 // Loading pictures, uploading them with the right filtering, binding them on units, rendering into
 // render targets, and the reports.
+#include "gfx/texture_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "core/demo_system.h"
 #include "gfx/image_decoder.h"
 #include "gfx/render_statistics.h"
-#include "gfx/texture_manager.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
 #include "support/log_capture.h"
@@ -34,8 +35,8 @@ Image quarters(int size) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const int quarter = (y < size / 2 ? 0 : 2) + (x < size / 2 ? 0 : 1);
-            static const std::uint8_t colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                                                       {255, 255, 255, 255}};
+            static const std::uint8_t colours[4][4] = {
+                {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
             std::copy_n(colours[quarter], 4, &image.pixels[(static_cast<std::size_t>(y) * size + x) * 4]);
         }
     }
@@ -196,9 +197,9 @@ TEST_F(TextureManagerTest, ImagesThatCannotBeUploadedAreSkipped) {
     manager().setImage("empty.png", Image(0, 0));
     manager().setImage("fine.png", Image(32, 32));
     manager().uploadTextures();
-    const std::vector<std::string> expected = {"uploading textures to OpenGL", "cannot upload texture empty.png of size 0x0",
-                                               "cannot upload texture lying.png of size 64x64",
-                                               "uploaded 1 textures, total video memory usage: 4k"};
+    const std::vector<std::string> expected = {
+        "uploading textures to OpenGL", "cannot upload texture empty.png of size 0x0",
+        "cannot upload texture lying.png of size 64x64", "uploaded 1 textures, total video memory usage: 4k"};
     EXPECT_EQ(log.messages(), expected);
 }
 

@@ -23,8 +23,8 @@ inline bool openDemoWindow() {
 }
 
 // Use at the top of a test that draws into the system object's window.
-#define REQUIRE_DEMO_WINDOW()                                      \
-    do {                                                           \
+#define REQUIRE_DEMO_WINDOW()                                       \
+    do {                                                            \
         ASSERT_TRUE(openDemoWindow()) << "no window could be made"; \
-        GLTestContext::resetState();                               \
+        GLTestContext::resetState();                                \
     } while (0)

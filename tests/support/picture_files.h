@@ -36,7 +36,8 @@ inline bool save(const std::string& path, int width, int height, const std::vect
                     copy.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
     }
     bool ok = ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, copy.data());
-    const bool jpg = path.size() >= 4 && (path.substr(path.size() - 4) == ".jpg" || path.substr(path.size() - 4) == ".JPG");
+    const bool jpg =
+        path.size() >= 4 && (path.substr(path.size() - 4) == ".jpg" || path.substr(path.size() - 4) == ".JPG");
     if (ok && jpg) ok = ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE);
     if (ok) ok = ilSave(jpg ? IL_JPG : IL_PNG, path.c_str());
     ilDeleteImages(1, &image);
