@@ -25,6 +25,8 @@ void setUpSnow(int count) {
     // Long-lived, so the count stays at the cap while the benchmark runs.
     params.addRange("velmora", "snowparticleenergy", {1.0e6f, 1.0e6f});
     params.addRange("velmora", "snowparticlerotspeed", {-1.0f, 1.0f});
+    params.addVector3("velmora", "snowparticlecenter", {0.0f, 6.0f, 0.0f});
+    params.addColor3("velmora", "snowparticlecolor", {1.0f, 1.0f, 1.0f});
     SyncRegistry::instance().clearAll();
     SyncRegistry::instance().registerEvent("snow", Event{0, 1000000, "snow"});
     DemoSystem::instance().clock().setTime(10);
