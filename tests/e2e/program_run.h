@@ -204,3 +204,13 @@ inline std::string script(const std::string& config, const std::string& timeline
 }
 
 }  // namespace e2e
+
+// The log without the exit reports of never-used textures and shaders, which every run writes.
+inline std::vector<std::string> withoutExitReports(std::vector<std::string> messages) {
+    std::erase_if(messages, [](const std::string& m) {
+        const bool rule = !m.empty() && m.find_first_not_of('-') == std::string::npos;  // the reports' frames
+        return m.empty() || rule || m == "TextureManager::dumpUnusedImages()" ||
+               m == "ShaderManager::dumpUnusedShaders()" || m.rfind("  unused ", 0) == 0;
+    });
+    return messages;
+}

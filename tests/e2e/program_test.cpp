@@ -50,7 +50,7 @@ TEST(CommandLineE2E, HelpVersionAndBadArguments) {
 TEST(RunE2E, ScriptWithoutEndTimeRunsExactlyOneFrame) {
     writeScript(script("", "red 0 1000\n"));
     EXPECT_EQ(run(probeProgram(), windowed({"--capture", "shots"})), 0);
-    const auto messages = logMessages();
+    const auto messages = withoutExitReports(logMessages());
     EXPECT_EQ(draws(messages).size(), 1u);
     EXPECT_EQ(between(messages, "starting demo now!"),
               (std::vector<std::string>{"starting demo now!", "probe red draw t=0 updates=0 progress=0 music=0",
@@ -140,7 +140,7 @@ TEST(RunE2E, EscapeEndsAfterTheCurrentFrameWithTheShutDownLinesInOrder) {
     focusDemoWindow(display);
     xdotool(display, "key Escape");
     ASSERT_EQ(child.wait(), 0);
-    const auto messages = logMessages();
+    const auto messages = withoutExitReports(logMessages());
     ASSERT_GE(messages.size(), 3u);
     EXPECT_EQ(messages[messages.size() - 2], "demo stopped!");
     EXPECT_EQ(messages.back(), "demo quitting..");
