@@ -177,8 +177,8 @@ AudioResult AudioSystem::getDriverCaps(int driver, unsigned& caps, SpeakerMode& 
     if (!isDriverIndex(driver)) return AudioResult::invalidDriver;
     const std::string name = currentDriver();
     caps = (name == "dummy" || name == "disk") ? kCapsHardwareEmulated : 0;
-    SDL_AudioSpec spec{};
-    speakerMode = SDL_GetAudioDeviceSpec(driver, 0, &spec) == 0 ? modeForChannels(spec.channels) : SpeakerMode::stereo;
+    SDL_AudioSpec format{};
+    speakerMode = SDL_GetAudioDeviceSpec(driver, 0, &format) == 0 ? modeForChannels(format.channels) : SpeakerMode::stereo;
     return AudioResult::ok;
 }
 

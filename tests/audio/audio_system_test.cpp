@@ -25,8 +25,8 @@ std::unique_ptr<AudioSystem> openSystem() {
     return system;
 }
 
-std::unique_ptr<AudioSound> makeSound(AudioSystem& system, const std::string& path, const SongSpec& spec) {
-    writeSong(path, spec);
+std::unique_ptr<AudioSound> makeSound(AudioSystem& system, const std::string& path, const SongShape& format) {
+    writeSong(path, format);
     std::unique_ptr<AudioSound> sound;
     EXPECT_EQ(system.createSound(readBytes(path), sound), AudioResult::ok);
     return sound;

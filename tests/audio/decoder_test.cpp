@@ -22,7 +22,7 @@ AudioResult probeFile(const std::string& path, SoundData& data) {
 TEST(Probe, ReadsFormatAndLengthOfEveryFormat) {
     struct Case {
         const char* file;
-        SongSpec spec;
+        SongShape format;
     };
     const Case cases[] = {
         {"song.wav", {kWav16, 44100, 2, 1.5}},
@@ -32,12 +32,12 @@ TEST(Probe, ReadsFormatAndLengthOfEveryFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        writeSong(c.file, c.spec);
+        writeSong(c.file, c.format);
         SoundData data;
         ASSERT_EQ(probeFile(c.file, data), AudioResult::ok);
-        EXPECT_EQ(data.channels, c.spec.channels);
-        EXPECT_EQ(data.sampleRate, c.spec.sampleRate);
-        EXPECT_EQ(data.frames, frameCount(c.spec));
+        EXPECT_EQ(data.channels, c.format.channels);
+        EXPECT_EQ(data.sampleRate, c.format.sampleRate);
+        EXPECT_EQ(data.frames, frameCount(c.format));
     }
 }
 

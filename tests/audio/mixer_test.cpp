@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kRate = 44100;
 
-std::shared_ptr<SoundData> makeSound(const std::string& path, const SongSpec& spec) {
-    writeSong(path, spec);
+std::shared_ptr<SoundData> makeSound(const std::string& path, const SongShape& format) {
+    writeSong(path, format);
     auto data = std::make_shared<SoundData>();
     data->bytes = readBytes(path);
     EXPECT_EQ(probeSound(*data), AudioResult::ok);

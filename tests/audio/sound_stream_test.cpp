@@ -60,7 +60,7 @@ TEST_F(SoundStreamTest, OnlyOneSoundAtATime) {
 TEST_F(SoundStreamTest, LoadsEveryFormatWithItsLength) {
     struct Case {
         const char* file;
-        SongSpec spec;
+        SongShape format;
         unsigned lengthMs;
     };
     const Case cases[] = {
@@ -70,7 +70,7 @@ TEST_F(SoundStreamTest, LoadsEveryFormatWithItsLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        writeSong(c.file, c.spec);
+        writeSong(c.file, c.format);
         ASSERT_TRUE(stream.load(c.file));
         EXPECT_EQ(stream.getLength(), c.lengthMs);
         EXPECT_EQ(stream.getPosition(), 0u);  // no channel before play

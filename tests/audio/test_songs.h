@@ -21,7 +21,7 @@ constexpr int kWavFloat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 constexpr int kFlac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
 constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
 
-struct SongSpec {
+struct SongShape {
     int format = kWavFloat;
     int sampleRate = 44100;
     int channels = 2;
@@ -37,23 +37,23 @@ inline float signal(int channel, std::int64_t frame, int sampleRate) {
     return static_cast<float>(0.25 * std::sin(2 * 3.141592653589793 * 660 * t));
 }
 
-inline std::int64_t frameCount(const SongSpec& spec) {
-    return static_cast<std::int64_t>(std::llround(spec.seconds * spec.sampleRate));
+inline std::int64_t frameCount(const SongShape& format) {
+    return static_cast<std::int64_t>(std::llround(format.seconds * format.sampleRate));
 }
 
-inline void writeSong(const std::string& path, const SongSpec& spec = {}) {
+inline void writeSong(const std::string& path, const SongShape& format = {}) {
     SF_INFO info{};
-    info.samplerate = spec.sampleRate;
-    info.channels = spec.channels;
-    info.format = spec.format;
+    info.samplerate = format.sampleRate;
+    info.channels = format.channels;
+    info.format = format.format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    const std::int64_t frames = frameCount(spec);
-    std::vector<float> samples(static_cast<std::size_t>(frames * spec.channels));
+    const std::int64_t frames = frameCount(format);
+    std::vector<float> samples(static_cast<std::size_t>(frames * format.channels));
     for (std::int64_t f = 0; f < frames; ++f) {
-        for (int c = 0; c < spec.channels; ++c) {
-            const bool silent = spec.onlyChannel >= 0 && c != spec.onlyChannel;
-            samples[f * spec.channels + c] = silent ? 0.0f : signal(c, f, spec.sampleRate);
+        for (int c = 0; c < format.channels; ++c) {
+            const bool silent = format.onlyChannel >= 0 && c != format.onlyChannel;
+            samples[f * format.channels + c] = silent ? 0.0f : signal(c, f, format.sampleRate);
         }
     }
     EXPECT_EQ(sf_writef_float(file, samples.data(), frames), frames);

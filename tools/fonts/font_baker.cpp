@@ -95,7 +95,7 @@ std::vector<KerningPair> kerningPairs(FT_Face face) {
 
 }  // namespace
 
-bool bakeFont(const FontSpec& spec, BakedFont& font, std::string& error) {
+bool bakeFont(const FontSpec& format, BakedFont& font, std::string& error) {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) {
         error = "cannot start FreeType";
@@ -103,13 +103,13 @@ bool bakeFont(const FontSpec& spec, BakedFont& font, std::string& error) {
     }
     LibraryHandle library(rawLibrary);
     FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), spec.fontFile.c_str(), 0, &rawFace) != 0) {
-        error = "cannot open font " + spec.fontFile;
+    if (FT_New_Face(library.get(), format.fontFile.c_str(), 0, &rawFace) != 0) {
+        error = "cannot open font " + format.fontFile;
         return false;
     }
     FaceHandle face(rawFace);
-    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(spec.pixelSize)) != 0) {
-        error = "cannot size font " + spec.fontFile + " to " + std::to_string(spec.pixelSize) + " pixels";
+    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(format.pixelSize)) != 0) {
+        error = "cannot size font " + format.fontFile + " to " + std::to_string(format.pixelSize) + " pixels";
         return false;
     }
 
@@ -118,7 +118,7 @@ bool bakeFont(const FontSpec& spec, BakedFont& font, std::string& error) {
     for (int byte = kFirstByte; byte <= kLastByte; ++byte) {
         GlyphBitmap& bitmap = bitmaps[byte - kFirstByte];
         if (!renderGlyph(face.get(), glyphIndexForByte(face.get(), byte), bitmap)) {
-            error = "cannot render character " + std::to_string(byte) + " of " + spec.fontFile;
+            error = "cannot render character " + std::to_string(byte) + " of " + format.fontFile;
             return false;
         }
         if (bitmap.width > 0 && bitmap.rows > 0) {
@@ -128,20 +128,20 @@ bool bakeFont(const FontSpec& spec, BakedFont& font, std::string& error) {
     std::vector<PackPosition> positions;
     const int pageSize = smallestPage(sizes, kSpacing, positions);
     if (pageSize == 0) {
-        error = "the glyphs of " + spec.fontFile + " do not fit on one page";
+        error = "the glyphs of " + format.fontFile + " do not fit on one page";
         return false;
     }
 
     font = BakedFont{};
     font.face =
         std::string(face->family_name ? face->family_name : "") + " " + (face->style_name ? face->style_name : "");
-    font.size = spec.pixelSize;
+    font.size = format.pixelSize;
     font.lineHeight = static_cast<int>(std::lround(face->size->metrics.height / 64.0));
     font.base = static_cast<int>((face->size->metrics.ascender + 63) / 64);
     font.pageSize = pageSize;
     font.padding = kPadding;
     font.spacing = kSpacing;
-    font.pageFile = spec.name + "_0.png";
+    font.pageFile = format.name + "_0.png";
     font.page = blankPage(pageSize);
     for (int byte = kFirstByte; byte <= kLastByte; ++byte) {
         const std::size_t i = static_cast<std::size_t>(byte - kFirstByte);

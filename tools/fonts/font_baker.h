@@ -41,6 +41,6 @@ struct BakedFont {
 
 // Bytes 32-255 become glyphs 32-255. Returns false with a message in `error` when FreeType
 // cannot open or size the font, or the glyphs do not fit on a 2048 page.
-[[nodiscard]] bool bakeFont(const FontSpec& spec, BakedFont& font, std::string& error);
+[[nodiscard]] bool bakeFont(const FontSpec& format, BakedFont& font, std::string& error);
 
 }  // namespace datatools

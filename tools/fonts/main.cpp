@@ -54,15 +54,15 @@ int main(int argc, char** argv) {
     if (!datatools::ensureDirectory(fontsDir) || !datatools::ensureDirectory(graphicsDir)) return 1;
 
     for (const FontChoice& choice : kFonts) {
-        const datatools::FontSpec spec{choice.name, fontDir + "/" + choice.file, choice.pixelSize};
+        const datatools::FontSpec format{choice.name, fontDir + "/" + choice.file, choice.pixelSize};
         datatools::BakedFont font;
         std::string error;
-        if (!datatools::bakeFont(spec, font, error)) {
+        if (!datatools::bakeFont(format, font, error)) {
             std::fprintf(stderr, "fontbake: %s\n", error.c_str());
             return 1;
         }
         if (!datatools::writePng(graphicsDir + "/" + font.pageFile, font.page)) return 1;
-        if (!datatools::writeTextFile(fontsDir + "/" + spec.name + ".fnt", datatools::describeFont(font))) return 1;
+        if (!datatools::writeTextFile(fontsDir + "/" + format.name + ".fnt", datatools::describeFont(font))) return 1;
         std::printf("fontbake: %s.fnt: %s %d px, page %dx%d, %zu glyphs, %zu kerning pairs\n", choice.name,
                     font.face.c_str(), font.size, font.pageSize, font.pageSize, font.glyphs.size(),
                     font.kernings.size());
