@@ -1,6 +1,6 @@
-// The whole program, run through its command line on a test production: 600 frames of the
-// scene with a fixed step, with every resource declared, and again with a script that
-// declares nothing the scene needs.
+// The whole program, run through its command line: the shipped production from its first
+// frame to its end, a test production squeezed into 600 frames with every resource declared,
+// and a script that declares nothing the scene needs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -39,14 +39,24 @@ fs::path makeRunFolder(const std::string& name, const std::string& script) {
     fs::create_directories(folder / "data");
     std::ofstream(folder / "data" / "script.txt", std::ios::binary) << script;
     const fs::path data = fs::path(ENGINE_SOURCE_DIR) / "data";
-    for (const char* part : {"shaders", "graphics", "fonts"})
+    for (const char* part : {"shaders", "graphics", "fonts", "audio"})
         fs::create_directory_symlink(data / part, folder / "data" / part);
     return folder;
 }
 
+std::vector<DecodedPng> capturedFrames(const fs::path& captures) {
+    // File names count up with time.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(captures)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<DecodedPng> frames;
+    for (const fs::path& file : files) frames.push_back(readPng(file.string()));
+    return frames;
+}
+
 int runProgram(const fs::path& folder, const std::string& options) {
     const std::string command = std::string(ENGINE_BINARY_DIR) + "/vantrelle -C " + folder.string() +
-                                " --windowed --size 320x240 --no-sound " + options + " > " +
+                                " --windowed --size 320x240 --samples 0 " + options + " > " +
                                 (folder / "output.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -73,10 +83,49 @@ long long brightness(const DecodedPng& frame) {
     return sum;
 }
 
+// The production as shipped, with its music, stepped a quarter second a frame from the first
+// frame to the end time. Every resource it names must be there and every line of its script
+// must parse: the only complaints allowed are about the machine, not the production.
+TEST(SceneRun, TheShippedProductionPlaysToItsEndWithoutErrors) {
+    const fs::path folder = makeRunFolder("shipped", "");
+    fs::remove(folder / "data" / "script.txt");
+    fs::create_symlink(fs::path(ENGINE_SOURCE_DIR) / "data" / "script.txt", folder / "data" / "script.txt");
+    const fs::path captures = folder / "frames";
+    ASSERT_EQ(runProgram(folder, "--step 250 --capture " + captures.string() +
+                                     " --capture-times 1000,20000,66000,138000,190000,230000"),
+              0)
+        << readFile(folder / "output.txt");
+
+    const std::vector<std::string> messages = logMessages(folder / "log.txt");
+    // Machines without a sound card play through SDL's silent driver and say why.
+    const std::string expectedStart = "no audio device could be opened (";
+    std::vector<std::string> errors;
+    for (const std::string& line : messages) {
+        if (isErrorLine(line) && line.rfind(expectedStart, 0) != 0) errors.push_back(line);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "demo stopped!"), messages.end());
+    EXPECT_EQ(messages.back(), "demo quitting..");
+
+    // The last capture time lies past the end: that frame is never drawn.
+    const std::vector<DecodedPng> frames = capturedFrames(captures);
+    ASSERT_EQ(frames.size(), 5u);
+    for (const DecodedPng& frame : frames) ASSERT_TRUE(frame.ok());
+    const long long pixelCount = 320LL * 240 * 3;
+    // The first second is still dark: the first picture fades in from black.
+    EXPECT_LT(brightness(frames[0]), brightness(frames[1]));
+    // Snow over the pictures, the sun, the hand, the farewell: light, wintry frames, each
+    // different from the one before.
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_GT(brightness(frames[i]), pixelCount * 80) << "frame " << i;
+        EXPECT_NE(frames[i].rgb, frames[i - 1].rgb) << "frame " << i;
+    }
+}
+
 TEST(SceneRun, SixHundredFramesOfTheFullProductionWithoutErrors) {
     const fs::path folder = makeRunFolder("full", readFile(std::string(TEST_FIXTURES_DIR) + "/scene/script.txt"));
     const fs::path captures = folder / "frames";
-    ASSERT_EQ(runProgram(folder, "--step 20 --frames 600 --capture " + captures.string() +
+    ASSERT_EQ(runProgram(folder, "--no-sound --step 20 --frames 600 --capture " + captures.string() +
                                      " --capture-times 100,3000,6000,9000,11800"),
               0)
         << readFile(folder / "output.txt");
@@ -89,13 +138,8 @@ TEST(SceneRun, SixHundredFramesOfTheFullProductionWithoutErrors) {
     }
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 
-    // The captures in time order: frame file names count up.
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(captures)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_EQ(files.size(), 5u);
-    std::vector<DecodedPng> frames;
-    for (const fs::path& file : files) frames.push_back(readPng(file.string()));
+    const std::vector<DecodedPng> frames = capturedFrames(captures);
+    ASSERT_EQ(frames.size(), 5u);
     for (const DecodedPng& frame : frames) ASSERT_TRUE(frame.ok());
 
     // Pictures, particles and text in the middle of the run; each moment looks different.
@@ -113,7 +157,7 @@ TEST(SceneRun, AScriptThatDeclaresNothingStillRunsAndSaysWhatIsMissing) {
         "democonfig\n{\n    sound = false\n    developermode = false\n    endtime = 20000\n}\n"
         "timeline\n{\n    velmora 0 20000\n}\n";
     const fs::path folder = makeRunFolder("bare", script);
-    ASSERT_EQ(runProgram(folder, "--step 20 --frames 60"), 0) << readFile(folder / "output.txt");
+    ASSERT_EQ(runProgram(folder, "--no-sound --step 20 --frames 60"), 0) << readFile(folder / "output.txt");
 
     const std::string log = readFile(folder / "log.txt");
     for (const char* missing :

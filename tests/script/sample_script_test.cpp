@@ -1,36 +1,60 @@
-// The production's own script must load without a single complaint and fill every store.
+// The production's own script: it must load without a single complaint, give every render
+// target a size that has a framebuffer, and keep everything inside the production's length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "scenes/text_layer.h"
+#include "scenes/velmora_text.h"
 #include "script_fixture.h"
 
-TEST_F(ScriptTest, ProductionScriptLoadsCleanlyAndUsesEveryBlockKind) {
+namespace {
+
+bool hasFramebufferSize(const democore::Image& image) {
+    if (image.width != image.height) return false;
+    for (int size = 32; size <= 2048; size *= 2) {
+        if (image.width == size) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ScriptTest, ProductionScriptLoadsCleanlyAndFitsItsMusic) {
     const std::string path = std::string(ENGINE_SOURCE_DIR) + "/data/script.txt";
     EXPECT_EQ(loadFile(path, production), std::vector<std::string>{});
 
-    ASSERT_FALSE(production.timeline.empty());
+    ASSERT_EQ(production.timeline.size(), 1u);
     EXPECT_EQ(production.timeline[0].sceneName, "velmora");
     ASSERT_EQ(production.endTimes.size(), 1u);
-    EXPECT_GT(production.endTimes[0], 0);
-    EXPECT_FALSE(system.getSong().empty());
+    const int endTime = production.endTimes[0];
+    EXPECT_EQ(system.getSong(), "vantrelle.ogg");
 
-    EXPECT_FALSE(textures.allOptions().empty());
-    const democore::Image* target = textures.getImage("postprocess_1024");
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->width, 1024);
+    // The end comes after the last credit line has faded out, and the whole production is
+    // covered by the scene.
+    int lastText = 0;
+    for (const democore::TimedLine& line : democore::velmoraLines())
+        lastText = std::max(lastText, line.start + line.duration + democore::TextLayer::kFadeMs);
+    EXPECT_GT(endTime, lastText);
+    EXPECT_EQ(production.timeline[0].start, 0);
+    EXPECT_GE(production.timeline[0].end, endTime);
+
+    // Every event happens inside the production; the fade to black ends before the end time.
+    const std::vector<democore::Event> events = sync.allEvents();
+    EXPECT_GE(events.size(), 20u);
+    for (const democore::Event& event : events) {
+        EXPECT_GE(event.time, 0) << event.name;
+        EXPECT_LE((event.time + event.length), endTime) << event.name;
+    }
+    const democore::Event* fade = sync.getEvent("globalfadeout");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_LT((fade->time + fade->length), endTime);
+
+    const auto& images = textures.images();
+    EXPECT_GE(images.size(), 14u);
+    for (const auto& [name, image] : images) EXPECT_TRUE(hasFramebufferSize(image)) << name;
 
     EXPECT_NE(sync.getBeat("main"), nullptr);
     EXPECT_NE(sync.getTriggers("feedcolor"), nullptr);
-    EXPECT_NE(sync.getEvent("globalfadeout"), nullptr);
-
-    const democore::ParamNamespace& velmora = params.namespaces().at("velmora");
-    EXPECT_FALSE(velmora.floats.empty());
-    EXPECT_FALSE(velmora.ints.empty());
-    EXPECT_FALSE(velmora.vectors.empty());
-    EXPECT_FALSE(velmora.colors3.empty());
-    EXPECT_FALSE(velmora.colors4.empty());
-    EXPECT_FALSE(velmora.strings.empty());
-    EXPECT_FALSE(velmora.bools.empty());
-    EXPECT_FALSE(velmora.blendModes.empty());
-    EXPECT_FALSE(velmora.ranges.empty());
-    EXPECT_EQ(params.getInt("velmora", "randomseed"), 1917);
+    EXPECT_EQ(params.namespaces().count("velmora"), 1u);
 }
