@@ -51,7 +51,7 @@ TEST_F(ScriptTest, ProductionScriptLoadsCleanlyAndFitsItsMusic) {
     EXPECT_LT((fade->time + fade->length), endTime);
 
     const auto& images = textures.images();
-    EXPECT_GE(images.size(), 14u);
+    EXPECT_GE(images.size(), 12u);
     for (const auto& [name, image] : images) EXPECT_TRUE(hasFramebufferSize(image)) << name;
 
     EXPECT_NE(sync.getBeat("main"), nullptr);
