@@ -146,11 +146,25 @@ void PostProcess::noisePicture() {
     textures().bindTexture(kNoise[demomath::randomIndex(4294967295u) % 3], GL_TEXTURE1);
 }
 
-void PostProcess::colorSplit(float red, float green, float blue, float power) {
-    if (popIfEmpty()) return;
+std::string PostProcess::beginSinglePass() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    const std::string top = topName();
+    return topName();
+}
+
+void PostProcess::drawTopThroughBoundProgram(const std::string& top) {
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    pop();
+    textures().bindTexture(top, GL_TEXTURE0);
+    drawUnitQuad();
+    glDepthMask(GL_TRUE);
+    ShaderManager::instance().unbind();
+}
+
+void PostProcess::colorSplit(float red, float green, float blue, float power) {
+    if (popIfEmpty()) return;
+    const std::string top = beginSinglePass();
     // Drawn before any lookup so the random sequence does not depend on which shaders exist.
     const float rx = demomath::uniform() * red, ry = demomath::uniform() * red;
     const float gx = demomath::uniform() * green, gy = demomath::uniform() * green;
@@ -164,38 +178,22 @@ void PostProcess::colorSplit(float red, float green, float blue, float power) {
         shader->setUniform1f("noisepower", power);
     }
     noisePicture();
-    glDisable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    pop();
-    textures().bindTexture(top, GL_TEXTURE0);
-    drawUnitQuad();
-    glDepthMask(GL_TRUE);
-    ShaderManager::instance().unbind();
+    drawTopThroughBoundProgram(top);
 }
 
 void PostProcess::invert(float blendFactor) {
     if (popIfEmpty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    const std::string top = topName();
+    const std::string top = beginSinglePass();
     if (Shader* shader = bindShader("postprocess_invert")) {
         shader->setUniform1f("blendfactor", blendFactor);
         shader->setUniform1i("tex0", 0);
     }
-    glDisable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    pop();
-    textures().bindTexture(top, GL_TEXTURE0);
-    drawUnitQuad();
-    glDepthMask(GL_TRUE);
-    ShaderManager::instance().unbind();
+    drawTopThroughBoundProgram(top);
 }
 
 void PostProcess::noise(float power) {
     if (popIfEmpty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    const std::string top = topName();
+    const std::string top = beginSinglePass();
     const float offsetX = demomath::uniform();
     const float offsetY = demomath::uniform();
     if (Shader* shader = bindShader("postprocess_noise")) {
@@ -205,13 +203,7 @@ void PostProcess::noise(float power) {
         shader->setUniform2f("noiseoffset", offsetX, offsetY);
     }
     noisePicture();
-    glDisable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    pop();
-    textures().bindTexture(top, GL_TEXTURE0);
-    drawUnitQuad();
-    glDepthMask(GL_TRUE);
-    ShaderManager::instance().unbind();
+    drawTopThroughBoundProgram(top);
 }
 
 void PostProcess::glow(int passes, float blurX, float blurY, float alpha, float expFactor, bool combine) {

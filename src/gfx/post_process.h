@@ -76,6 +76,10 @@ private:
     // Pops and reports true when there is no target to read: the effect then has nothing to do.
     bool popIfEmpty();
     std::string topName() const;
+    // Single-pass effects: depth off, then the top target drawn through the bound program into
+    // the target below it (or the window).
+    std::string beginSinglePass();
+    void drawTopThroughBoundProgram(const std::string& top);
     void noisePicture();
 
     std::vector<int> stack_;
