@@ -21,18 +21,22 @@ DemoSystem& DemoSystem::instance() {
 DemoSystem::DemoSystem() = default;
 DemoSystem::~DemoSystem() = default;
 
-void DemoSystem::initialise() {
-    window_ = std::make_unique<platform::GLWindow>();
-    view_ = std::make_unique<platform::GLView>();
-    window_->attachView(view_.get());
-    clock_ = DemoTimer();
-    stepMs_.reset();
+void DemoSystem::resetCounters() {
     loadTotal_ = 0;
     loadDone_ = 0;
     frameCount_ = 0;
     lastFrameTime_ = 0;
     elapsed_ = 0;
     fps_ = 0.0f;
+}
+
+void DemoSystem::initialise() {
+    window_ = std::make_unique<platform::GLWindow>();
+    view_ = std::make_unique<platform::GLView>();
+    window_->attachView(view_.get());
+    clock_ = DemoTimer();
+    stepMs_.reset();
+    resetCounters();
     volumeOn_ = true;
 }
 
@@ -175,12 +179,7 @@ void DemoSystem::reset() {
     volumeOn_ = true;
     song_.clear();
     jumpTime_ = 0;
-    loadTotal_ = 0;
-    loadDone_ = 0;
-    frameCount_ = 0;
-    lastFrameTime_ = 0;
-    elapsed_ = 0;
-    fps_ = 0.0f;
+    resetCounters();
     lineWidthFactor_ = 1.0f;
     pointSizeFactor_ = 1.0f;
     stepMs_.reset();

@@ -127,6 +127,8 @@ public:
     void reset();
 
 private:
+    // Loading bar, frame and fps counters back to their start values.
+    void resetCounters();
     DemoSystem();
     void updateFps();
 
