@@ -49,7 +49,8 @@ TEST(CommandLineE2E, HelpVersionAndBadArguments) {
 
 TEST(RunE2E, ScriptWithoutEndTimeRunsExactlyOneFrame) {
     writeScript(script("", "red 0 1000\n"));
-    EXPECT_EQ(run(probeProgram(), windowed({"--capture", "shots"})), 0);
+    // A fixed step: on the wall clock the first frame may already be a millisecond in.
+    EXPECT_EQ(run(probeProgram(), windowed({"--step", "10", "--capture", "shots"})), 0);
     const auto messages = withoutExitReports(logMessages());
     EXPECT_EQ(draws(messages).size(), 1u);
     EXPECT_EQ(between(messages, "starting demo now!"),
