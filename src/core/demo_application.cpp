@@ -15,6 +15,7 @@
 #include "core/demo.h"
 #include "core/log.h"
 #include "core/sync_registry.h"
+#include "gfx/debug_text.h"
 #include "gfx/font_manager.h"
 #include "gfx/frame_capture.h"
 #include "gfx/render_statistics.h"
@@ -88,7 +89,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
         keepRunning = false;
         exitCode = messages.quitCode;
     }
-    // DebugText is emptied here once it can draw.
+    DebugText::instance().clear();
     system.handleKeys(demo);
     demo.update();
     RenderStatistics::reset();
@@ -101,7 +102,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         demo.draw();
         // The developer GUI draws over the frame here when it is visible, once it exists.
-        // DebugText is drawn here, when the GUI is hidden, once fonts can draw text.
+        if (!system.isGuiVisible()) DebugText::instance().draw();
         if (capturer != nullptr) capturer->frame(frameIndex, system.getTime(), *window);
         system.swapBuffers();
     }

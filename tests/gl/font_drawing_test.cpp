@@ -3,12 +3,14 @@
 
 #include <fstream>
 
+#include "gfx/debug_text.h"
 #include "gfx/font_manager.h"
 #include "gfx/texture_manager.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
 #include "support/log_capture.h"
 
+using democore::DebugText;
 using democore::Font;
 using democore::FontManager;
 using democore::Image;
@@ -158,6 +160,46 @@ TEST_F(FontDrawingTest, Text3DGrowsDownFromThePenWithYUp) {
     EXPECT_EQ(glPixel(43, 175)[2], 0);
     EXPECT_EQ(glPixel(41, 190)[2], 0);
     EXPECT_EQ(glPixel(58, 190)[2], 0);
+}
+
+TEST_F(FontDrawingTest, DebugLinesStackDownFromTheTopLeftInTheDebugFont) {
+    ASSERT_TRUE(FontManager::instance().addFont(DebugText::kFontName, "tiny.fnt", "tiny_0.png"));
+    log.clear();
+    DebugText& text = DebugText::instance();
+    text.clear();
+    text.append("A");
+    text.append("AA");
+    glClear(GL_COLOR_BUFFER_BIT);
+    text.draw();
+    text.clear();
+    // Red "A" glyphs (white times red), five pixels in: the first line on rows 20..29, the next
+    // one the font's base height (10) lower, on rows 30..39.
+    EXPECT_EQ(firstLitRow(7), 20);
+    EXPECT_EQ(firstLitColumn(22), 5);
+    EXPECT_EQ(at(7, 39)[0], 255);
+    EXPECT_EQ(at(7, 40)[0], 0);
+    EXPECT_EQ(at(17, 32)[0], 255);  // the second line's second glyph
+    EXPECT_EQ(at(17, 22)[0], 0);    // the first line has one glyph
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(log.messages().empty()) << log.text();
+
+    // Cleared, nothing is drawn.
+    glClear(GL_COLOR_BUFFER_BIT);
+    text.draw();
+    EXPECT_EQ(firstLitRow(7), -1);
+}
+
+TEST_F(FontDrawingTest, DebugTextWithoutItsFontSaysSoOnlyWhenItHasLines) {
+    DebugText& text = DebugText::instance();
+    text.clear();
+    text.draw();
+    EXPECT_TRUE(log.messages().empty()) << log.text();
+
+    text.append("A");
+    text.draw();
+    text.clear();
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Cannot find font debugfont!"});
+    EXPECT_EQ(firstLitRow(7), -1);
 }
 
 }  // namespace
