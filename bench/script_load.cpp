@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/demo_context.h"
+#include "core/inert_production.h"
 #include "core/text_file.h"
 #include "script/script_loader.h"
 
@@ -17,17 +17,8 @@ constexpr int kLines = 100000;
 const char* const kPath = "bench_script.txt";
 
 // A demo that takes what the script hands it and does nothing else.
-class QuietDemo : public democore::DemoContext {
+class QuietDemo : public democore::InertProduction {
 public:
-    QuietDemo() : DemoContext(democore::kDemoProduction) {}
-    void handleKeys() override {}
-    bool isReady() override { return true; }
-    bool keepRunning() override { return false; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
     void addTimelineEntry(const std::string&, int, int, int) override { ++entries; }
     int entries = 0;
 };

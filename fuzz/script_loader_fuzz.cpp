@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/demo_context.h"
+#include "core/inert_production.h"
 #include "core/log.h"
 #include "core/sync_registry.h"
 #include "gfx/texture_manager.h"
@@ -13,19 +13,6 @@
 #include "script/script_loader.h"
 
 namespace {
-
-class FuzzProduction : public democore::DemoContext {
-public:
-    explicit FuzzProduction(int type) : DemoContext(type) {}
-    void handleKeys() override {}
-    bool isReady() override { return true; }
-    bool keepRunning() override { return false; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
-};
 
 const char* const kScriptPath = "fuzz_script.txt";
 
@@ -42,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     for (int type : {democore::kDemoProduction, democore::kPoemDiskProduction}) {
-        FuzzProduction production(type);
+        democore::InertProduction production(type);
         democore::ScriptLoader loader;
         (void)loader.load(kScriptPath, production);
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/demo_context.h"
+#include "core/inert_production.h"
 
 struct TimelineRecord {
     std::string sceneName;
@@ -12,18 +12,9 @@ struct TimelineRecord {
     bool operator==(const TimelineRecord&) const = default;
 };
 
-class RecordingProduction : public democore::DemoContext {
+class RecordingProduction : public democore::InertProduction {
 public:
-    explicit RecordingProduction(int type = democore::kDemoProduction) : DemoContext(type) {}
-
-    void handleKeys() override {}
-    bool isReady() override { return true; }
-    bool keepRunning() override { return false; }
-    void initScenes() override {}
-    void start() override {}
-    void stop() override {}
-    void update() override {}
-    void draw() override {}
+    explicit RecordingProduction(int type = democore::kDemoProduction) : InertProduction(type) {}
 
     void addTimelineEntry(const std::string& sceneName, int start, int end, int priority) override {
         timeline.push_back({sceneName, start, end, priority});
