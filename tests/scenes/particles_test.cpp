@@ -12,6 +12,7 @@
 #include "scenes/particles/snow.h"
 #include "scenes/particles/sun.h"
 #include "scenes/particles/wind.h"
+#include "scenes/scene_stores.h"
 #include "support/log_capture.h"
 
 namespace democore {
@@ -19,27 +20,16 @@ namespace {
 
 constexpr const char* kSpace = "velmora";
 
-class ParticlesTest : public testing::Test {
+class ParticlesTest : public SceneStoresTest {
 protected:
     void SetUp() override {
-        Params::instance().reset();
+        resetStores();
         Params::instance().setCurrentNamespace("Velmora");
-        SyncRegistry::instance().clearAll();
-        DemoSystem::instance().reset();
         Snow::resetAccumulator();
         Sun::resetAccumulator();
         Wind::resetAccumulator();
     }
-    void TearDown() override {
-        Params::instance().reset();
-        SyncRegistry::instance().clearAll();
-        DemoSystem::instance().reset();
-    }
 
-    static void at(int ms) { DemoSystem::instance().clock().setTime(ms); }
-    static void event(const std::string& name, int time, int length) {
-        SyncRegistry::instance().registerEvent(name, Event{time, length, name});
-    }
     // The emitter keys of one system with long-lived, unit-sized particles.
     static void emitter(const std::string& prefix, float addTime, int maxCount, Range energy = {10.0f, 10.0f}) {
         Params& p = Params::instance();

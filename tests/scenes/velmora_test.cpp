@@ -6,27 +6,17 @@
 #include "core/demo_system.h"
 #include "core/sync_registry.h"
 #include "params/params.h"
+#include "scenes/scene_stores.h"
 #include "support/log_capture.h"
 
 namespace democore {
 namespace {
 
-class VelmoraTest : public testing::Test {
+class VelmoraTest : public SceneStoresTest {
 protected:
     void SetUp() override {
-        Params::instance().reset();
-        SyncRegistry::instance().clearAll();
-        DemoSystem::instance().reset();
+        resetStores();
         Params::instance().addInt("velmora", "randomseed", 1234);
-    }
-    void TearDown() override {
-        Params::instance().reset();
-        SyncRegistry::instance().clearAll();
-        DemoSystem::instance().reset();
-    }
-    static void at(int ms) { DemoSystem::instance().clock().setTime(ms); }
-    static void event(const std::string& name, int time, int length) {
-        SyncRegistry::instance().registerEvent(name, Event{time, length, name});
     }
     LogCapture log;
 };
