@@ -10,5 +10,8 @@ case "$variant" in
   sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON -DENGINE_BENCH=OFF -DENGINE_TOOLS=OFF) ;;
   *) echo "usage: $0 [release|sanitize] [cmake options]" >&2; exit 2 ;;
 esac
+# Paths relative to the checkout, so a compiler cache serves every work tree of this machine.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S . -B "$dir" -G Ninja -DENGINE_WERROR=ON "${flags[@]}" "$@"
 cmake --build "$dir" -j "$(nproc)"

@@ -3,7 +3,7 @@
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   libsdl2-dev libgl-dev libglu1-mesa-dev libglew-dev libdevil-dev
   libsndfile1-dev libgtk-3-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri x11-utils xdotool ffmpeg
