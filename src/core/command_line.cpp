@@ -81,6 +81,8 @@ private:
                 fault("--capture needs a folder");
         } else if (name == "--capture-times") {
             captureTimes(value(name, inlineValue));
+        } else if (name == "--no-watch") {
+            o.noWatch = true;
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -89,7 +91,7 @@ private:
 
     static bool isFlag(const std::string& name) {
         return name == "--help" || name == "--version" || name == "--no-dialog" || name == "--windowed" ||
-               name == "--fullscreen" || name == "--no-sound";
+               name == "--fullscreen" || name == "--no-sound" || name == "--no-watch";
     }
 
     bool decide(ParsedCommandLine::Action action) {
@@ -177,6 +179,7 @@ std::string usageText(const std::string& programName) {
            "  --start MS           start the production at MS\n"
            "  --capture DIR        write frames as DIR/frame_000000.png ...\n"
            "  --capture-times T,.. capture only the first frame at or after each time (ms)\n"
+           "  --no-watch           do not reload when the script or a shader is saved\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::optional<int> startMs;  // demo time to start at
     std::optional<std::string> captureDir;
     std::vector<int> captureTimes;  // ascending; empty: every frame is captured
+    bool noWatch = false;           // no reload when the script or a shader is saved
 };
 
 struct ParsedCommandLine {

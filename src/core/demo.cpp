@@ -151,6 +151,7 @@ void Demo::reload() {
     ShaderManager::instance().clear();
     ShaderManager::instance().loadShaders();
     initScenes();
+    if (reloadListener_) reloadListener_();
 }
 
 void Demo::reinitialise() {

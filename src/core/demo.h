@@ -59,6 +59,11 @@ public:
     // The dialog's answers; null before the dialog ran.
     const StartupConfig* startupConfig() const { return config_ ? &*config_ : nullptr; }
 
+    // What F1 does: reads the script again, reloads the shaders and initialises the scenes.
+    void reload();
+    // Hears of every reload once it is done (F1, F2, J or a save on disk).
+    void setReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
+
     void handleKeys() override;
     bool isReady() override { return ready_; }
     bool keepRunning() override;
@@ -70,7 +75,6 @@ public:
 
 private:
     void loadScript();
-    void reload();
     void reinitialise();
     void stopwatch();
 
@@ -85,6 +89,7 @@ private:
     // Enter held down measures a stretch of demo time for the script's author.
     bool stopwatchRunning_ = false;
     int stopwatchStart_ = 0;
+    std::function<void()> reloadListener_;
 };
 
 }  // namespace democore

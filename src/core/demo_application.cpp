@@ -13,6 +13,7 @@
 
 #include "core/capture_schedule.h"
 #include "core/demo.h"
+#include "core/live_authoring.h"
 #include "core/log.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
@@ -91,6 +92,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
     }
     DebugText::instance().clear();
     system.handleKeys(demo);
+    LiveAuthoring::instance().frame(demo);
     demo.update();
     RenderStatistics::reset();
     // The developer GUI samples mouse and keys here once it exists.
@@ -152,6 +154,7 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
         TextureManager::instance().uploadTextures();
         ShaderManager::instance().loadShaders();
     }
+    LiveAuthoring::instance().begin(*demo, kScriptPath, !options.noWatch);
     demo->initScenes();
     demo->start();
     if (options.startMs) system.seekTo(*options.startMs);
@@ -163,6 +166,7 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
         if (!keepRunning || (options.frames && frame + 1 >= *options.frames)) break;
     }
 
+    LiveAuthoring::instance().end();
     demo->stop();
     TextureManager::instance().dumpUnusedImages();
     ShaderManager::instance().dumpUnusedShaders();

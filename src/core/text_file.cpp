@@ -36,11 +36,17 @@ bool readLines(const std::string& path, std::vector<std::string>& lines, bool lo
 }
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return writeText(path, text);
+}
+
+bool writeText(const std::string& path, const std::string& text) {
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        for (const std::string& line : lines) out << line << '\n';
+        out << text;
         out.flush();
         if (!out) {
             out.close();

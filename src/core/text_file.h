@@ -16,6 +16,8 @@ namespace democore {
 // folder that is renamed over `path` only once it is complete, so a failed write never leaves
 // a truncated file behind. Silent on failure; returns whether the file was replaced.
 bool writeLines(const std::string& path, const std::vector<std::string>& lines);
+// The same for bytes written exactly as given.
+bool writeText(const std::string& path, const std::string& text);
 
 // ASCII lower case; bytes from 128 up are kept as they are.
 std::string toLowerAscii(std::string text);

@@ -51,6 +51,8 @@ public:
     bool isBound() const { return bound_; }
     bool isUsed() const { return used_; }
     GLuint program() const { return program_; }
+    GLuint vertexShader() const { return vertexShader_; }
+    GLuint fragmentShader() const { return fragmentShader_; }
 
 private:
     friend class ShaderManager;

@@ -43,9 +43,10 @@ ShaderManager& ShaderManager::instance() {
 }
 
 void ShaderManager::loadShaders() {
-    // Both listings are sorted, so x.vs and x.fs sit at the same position.
-    const auto vertexFiles = platform::listFiles(kShaderFolder + "*.vs", true);
-    const auto fragmentFiles = platform::listFiles(kShaderFolder + "*.fs", true);
+    // Both listings are sorted, so x.vs and x.fs sit at the same position. An editor's backup
+    // ("x.fs~") would match the pattern and throw the counts off.
+    const auto vertexFiles = platform::withoutEditorBackups(platform::listFiles(kShaderFolder + "*.vs", true));
+    const auto fragmentFiles = platform::withoutEditorBackups(platform::listFiles(kShaderFolder + "*.fs", true));
     if (vertexFiles.size() != fragmentFiles.size()) {
         reportCountMismatch(vertexFiles, fragmentFiles);
         return;

@@ -24,6 +24,8 @@ public:
     void dumpUnusedShaders() const;
 
     Shader* current() const { return current_; }
+    // Every loaded program by name.
+    const std::map<std::string, std::unique_ptr<Shader>>& shaders() const { return shaders_; }
 
 private:
     friend class Shader;

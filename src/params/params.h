@@ -60,6 +60,10 @@ public:
     // All namespaces in name order (byte-wise), for writing them back as script text.
     const std::map<std::string, ParamNamespace>& namespaces() const { return namespaces_; }
 
+    // The namespaces for changing values in place (the parameter view): the scenes see a new
+    // value at their next read. Names and types stay the script's.
+    std::map<std::string, ParamNamespace>& editableNamespaces() { return namespaces_; }
+
     // Forgets everything, namespaces and current namespace included; for tests.
     void reset();
 

@@ -17,6 +17,25 @@ std::string patternFolder(const std::string& pattern) {
     return slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
 }
 
+bool isEditorBackupName(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.back() == '~') return true;                                          // emacs, gedit, kate
+    if (name.size() >= 2 && name.front() == '#' && name.back() == '#') return true;  // emacs auto-save
+    if (name.rfind(".#", 0) == 0) return true;                                     // emacs lock
+    // vim's swap files: ".name.swp", then .swo, .swn ... .sva, .svz ... when the first is taken.
+    const std::size_t dot = name.rfind('.');
+    if (name.front() == '.' && dot != std::string_view::npos && dot > 0 && name.size() - dot == 4) {
+        const std::string_view suffix = name.substr(dot + 1);
+        return suffix[0] == 's' && (suffix[1] == 'w' || suffix[1] == 'v') && suffix[2] >= 'a' && suffix[2] <= 'z';
+    }
+    return false;
+}
+
+std::vector<ListedFile> withoutEditorBackups(std::vector<ListedFile> files) {
+    std::erase_if(files, [](const ListedFile& file) { return isEditorBackupName(file.realName); });
+    return files;
+}
+
 std::vector<ListedFile> listFiles(const std::string& pattern, bool appendStar) {
     const std::string full = appendStar ? pattern + "*" : pattern;
     const std::string folder = patternFolder(full);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,12 @@ struct ListedFile {
 // appended to the pattern when appendStar is set. Matching ignores case, as the names are keyed
 // in lower case. Sorted by key so that every run sees the same order.
 std::vector<ListedFile> listFiles(const std::string& pattern, bool appendStar);
+
+// Whether a file name is an editor's backup, swap or lock file beside the author's file rather
+// than a file of its own: "name~", "#name#", ".#name", ".name.swp" (and vim's .swo, .swn ...).
+bool isEditorBackupName(std::string_view name);
+// The listing without such files, so that "x.fs~" is not taken for a shader.
+std::vector<ListedFile> withoutEditorBackups(std::vector<ListedFile> files);
 
 // The folder part of a pattern, with its trailing "/" ("data/graphics/" for "data/graphics/*").
 std::string patternFolder(const std::string& pattern);

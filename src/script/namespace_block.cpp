@@ -1,4 +1,6 @@
 // "namespace" bodies: lines of type, name, "=" and value tokens, added to the parameter store.
+#include <type_traits>
+
 #include "core/log.h"
 #include "params/params.h"
 #include "script/script_loader.h"
@@ -30,12 +32,18 @@ void ScriptLoader::parseNamespace() {
         // taken from the fourth token.
         if (tokenAt(tokens, 2) != "=") parseError("syntax error");
 
-        // A line too short to name a parameter has been reported above and adds nothing.
+        // A line too short to name a parameter has been reported above and adds nothing. A store
+        // that can still refuse its value (bool, blendmode) answers whether it added it.
         auto add = [&](auto&& store) {
             if (currentNamespace_.empty()) {
                 parseError("trying to add parameter to an empty namespace!");
             } else if (!name.empty()) {
-                store();
+                if constexpr (std::is_void_v<decltype(store())>) {
+                    store();
+                    noteParameter(type, name);
+                } else if (store()) {
+                    noteParameter(type, name);
+                }
             }
         };
         // Number types check the namespace after their values parsed, the others before.
@@ -71,18 +79,20 @@ void ScriptLoader::parseNamespace() {
                 bool b = false;
                 if (parseBool(value, b)) {
                     params.addBool(currentNamespace_, name, b);
-                } else {
-                    parseError("cannot parse bool");
+                    return true;
                 }
+                parseError("cannot parse bool");
+                return false;
             });
         } else if (type == "blendmode") {
             add([&] {
                 int factor = 0;
                 if (parseBlendFactor(value, factor)) {
                     params.addBlendMode(currentNamespace_, name, factor);
-                } else {
-                    parseError("cannot parse blendmode");
+                    return true;
                 }
+                parseError("cannot parse blendmode");
+                return false;
             });
         } else if (type == "string") {
             add([&] { params.addString(currentNamespace_, name, joinTokens(tokens, kFirstValue)); });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "core/demo_context.h"
 #include "core/log.h"
@@ -9,6 +11,7 @@
 #include "core/text_file.h"
 #include "gfx/texture_manager.h"
 #include "params/params.h"
+#include "script/loaded_script.h"
 #include "script/script_values.h"
 
 namespace democore {
@@ -65,12 +68,15 @@ bool ScriptLoader::readFile(const std::string& path) {
         Log::line("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
         return false;
     }
+    // The bytes are kept whole: saving edited parameters checks them against the file on disk.
+    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     lines_.clear();
     cursor_ = 0;
     bool inComment = false;
     int number = 0;
+    std::istringstream physical(text_);
     std::string text;
-    while (std::getline(in, text)) {
+    while (std::getline(physical, text)) {
         ++number;
         if (!text.empty() && text.back() == '\r') text.pop_back();  // CR LF line ends
         if (text.empty()) continue;
@@ -104,6 +110,11 @@ bool ScriptLoader::nextLine(Tokens& tokens, bool lowercase) {
 
 void ScriptLoader::parseError(std::string_view message) const {
     Log::line("!! parse error on line(", lastLineNumber_, ") : ", message);
+    problems_.push_back("line " + std::to_string(lastLineNumber_) + ": " + std::string(message));
+}
+
+void ScriptLoader::noteParameter(const std::string& type, const std::string& name) {
+    parameterLines_.try_emplace(ParamKey{currentNamespace_, type, name}, lastLineNumber_);
 }
 
 void ScriptLoader::skipBlock() {
@@ -115,8 +126,10 @@ void ScriptLoader::skipBlock() {
 
 bool ScriptLoader::load(const std::string& path, DemoContext& production) {
     Log::line("loading script ", path);
-    if (!readFile(path)) {
+    const bool opened = readFile(path);
+    if (!opened) {
         Log::line("cannot open script file ", path, " for reading!");
+        problems_.push_back("cannot open script file " + path);
     } else {
         // The script owns these; everything else keeps its value unless the script sets it again.
         SyncRegistry::instance().clearAll();
@@ -125,6 +138,12 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
         while (nextLine(header, false)) applyBlock(header, production);
     }
     Log::line("Parsing done!");
+    LoadedScript& record = LoadedScript::latest();
+    record.path = path;
+    record.opened = opened;
+    record.text = opened ? text_ : std::string();
+    record.problems = problems_;
+    record.parameterLines = parameterLines_;
     return true;
 }
 

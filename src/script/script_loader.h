@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "params/param_key.h"
 
 namespace democore {
 
@@ -42,6 +45,12 @@ public:
     bool load(const std::string& path, DemoContext& production);
 
     const std::vector<Line>& lines() const { return lines_; }
+    // The bytes of the file readFile read.
+    const std::string& text() const { return text_; }
+    // Every parse error of this loader so far as "line <n>: <message>", for the reload report.
+    const std::vector<std::string>& problems() const { return problems_; }
+    // The line that defined each parameter this loader added to the store.
+    const std::map<ParamKey, int>& parameterLines() const { return parameterLines_; }
     // The namespace whose body is being read; set by each namespace header.
     const std::string& currentNamespace() const { return currentNamespace_; }
     void setCurrentNamespace(const std::string& name) { currentNamespace_ = name; }
@@ -77,6 +86,13 @@ private:
     bool nextBodyLine(Tokens& tokens, bool lowercase);
     BodyEnd parseKeyValues(std::string_view startMessage, const KeyHandler& handler);
 
+    // Remembers where a parameter came from; a later definition of the same one is dropped by
+    // the store, so the first line is kept here too.
+    void noteParameter(const std::string& type, const std::string& name);
+
+    std::string text_;
+    mutable std::vector<std::string> problems_;
+    std::map<ParamKey, int> parameterLines_;
     std::vector<Line> lines_;
     std::size_t cursor_ = 0;
     int lastLineNumber_ = 0;

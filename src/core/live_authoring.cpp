@@ -1,0 +1,63 @@
+#include "core/live_authoring.h"
+
+#include "core/demo.h"
+#include "core/demo_system.h"
+#include "core/log.h"
+#include "core/script_watch.h"
+#include "gfx/debug_text.h"
+#include "gfx/shader_problems.h"
+#include "platform/clock.h"
+#include "platform/gl_context.h"
+#include "script/loaded_script.h"
+
+namespace democore {
+
+std::vector<std::string> reloadProblems(bool withShaders) {
+    std::vector<std::string> problems = LoadedScript::latest().problems;
+    if (withShaders) {
+        for (std::string& problem : shaderProblems(LiveAuthoring::kShaderFolder)) problems.push_back(std::move(problem));
+    }
+    return problems;
+}
+
+LiveAuthoring& LiveAuthoring::instance() {
+    static LiveAuthoring authoring;
+    return authoring;
+}
+
+LiveAuthoring::~LiveAuthoring() = default;
+
+void LiveAuthoring::begin(Demo& demo, const std::string& scriptPath, bool watchFiles) {
+    notice_.clear();
+    demo.setReloadListener([this] {
+        notice_.showReload(reloadProblems(platform::hasCurrentGLContext()), platform::milliseconds());
+    });
+    watch_.reset();
+    if (!watchFiles || !DemoSystem::instance().isDeveloperMode()) return;
+    watch_ = std::make_unique<ScriptWatch>(scriptPath, kShaderFolder);
+    if (watch_->ok()) {
+        Log::line("watching ", scriptPath, " and ", kShaderFolder, " for changes");
+    } else {
+        Log::line("cannot watch ", scriptPath, " and ", kShaderFolder, " for changes; reload with F1");
+        watch_.reset();
+    }
+}
+
+void LiveAuthoring::frame(Demo& demo) {
+    const std::uint32_t now = platform::milliseconds();
+    // The script may have turned developer mode off; then saves are not followed any more.
+    if (watch_ && watch_->reloadDue(now) && DemoSystem::instance().isDeveloperMode()) {
+        std::string files;
+        for (const std::string& file : watch_->changedFiles()) files += (files.empty() ? "" : ", ") + file;
+        Log::line("reloading after changes to ", files);
+        demo.reload();
+    }
+    for (std::string& line : notice_.linesAt(now)) DebugText::instance().append(std::move(line));
+}
+
+void LiveAuthoring::end() {
+    watch_.reset();
+    notice_.clear();
+}
+
+}  // namespace democore

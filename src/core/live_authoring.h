@@ -1,0 +1,46 @@
+// The author's loop while the production plays: every reload (F1, F2, J, or a save noticed on
+// disk) shows its mistakes over the frame, and in developer mode saving the script or a shader
+// reloads without a key press.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/reload_notice.h"
+
+namespace democore {
+
+class Demo;
+class ScriptWatch;
+
+class LiveAuthoring {
+public:
+    static LiveAuthoring& instance();
+    ~LiveAuthoring();
+
+    // Once the production plays. Watches the script and data/shaders/ when watchFiles is set and
+    // the script has developer mode on.
+    void begin(Demo& demo, const std::string& scriptPath, bool watchFiles);
+    // Once per frame after the keys: reloads when a save has settled, and puts the notice into
+    // the frame's debug text.
+    void frame(Demo& demo);
+    // Stops watching and forgets the demo.
+    void end();
+
+    bool watching() const { return watch_ != nullptr; }
+    ReloadNotice& notice() { return notice_; }
+
+    static constexpr const char* kShaderFolder = "data/shaders/";
+
+private:
+    LiveAuthoring() = default;
+
+    std::unique_ptr<ScriptWatch> watch_;
+    ReloadNotice notice_;
+};
+
+// The problems of the load just done: the script's parse errors, and, with a GL context, the
+// shaders that did not compile, link or load.
+std::vector<std::string> reloadProblems(bool withShaders);
+
+}  // namespace democore

@@ -1,0 +1,83 @@
+#include "gfx/shader_problems.h"
+
+#include <GL/glew.h>
+
+#include <set>
+
+#include "gfx/shader_manager.h"
+#include "platform/file_listing.h"
+
+namespace democore {
+namespace {
+
+constexpr GLsizei kInfoLogSize = 4096;
+
+// The first line of a compiler's or linker's message that says something: it names the fault
+// and its place ("0:3(5): error: syntax error, ..."); the rest is in the log.
+std::string firstMessageLine(const std::vector<GLchar>& text, GLsizei length) {
+    const std::string all(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        const std::string line = all.substr(start, end - start);
+        if (line.find_first_not_of(" \t\r") != std::string::npos) return line;
+        start = end + 1;
+    }
+    return "no message";
+}
+
+std::string compileFailure(GLuint shader) {
+    GLint compiled = GL_FALSE;
+    if (!glIsShader(shader)) return "missing";
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE) return {};
+    std::vector<GLchar> text(kInfoLogSize, '\0');
+    GLsizei length = 0;
+    glGetShaderInfoLog(shader, kInfoLogSize, &length, text.data());
+    return firstMessageLine(text, length);
+}
+
+std::string linkFailure(GLuint program) {
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) return {};
+    std::vector<GLchar> text(kInfoLogSize, '\0');
+    GLsizei length = 0;
+    glGetProgramInfoLog(program, kInfoLogSize, &length, text.data());
+    return firstMessageLine(text, length);
+}
+
+// The names a shader file would give its program: the file name less its 3-character extension.
+std::set<std::string> programNames(const std::string& pattern) {
+    std::set<std::string> names;
+    for (const auto& file : platform::withoutEditorBackups(platform::listFiles(pattern, true))) {
+        if (file.key.size() > 3) names.insert(file.key.substr(0, file.key.size() - 3));
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> shaderProblems(const std::string& folder) {
+    std::vector<std::string> problems;
+    const auto& shaders = ShaderManager::instance().shaders();
+    for (const auto& [name, shader] : shaders) {
+        const std::string vertex = compileFailure(shader->vertexShader());
+        const std::string fragment = compileFailure(shader->fragmentShader());
+        if (!vertex.empty()) problems.push_back("shader " + name + ".vs: " + vertex);
+        if (!fragment.empty()) problems.push_back("shader " + name + ".fs: " + fragment);
+        if (vertex.empty() && fragment.empty()) {
+            const std::string link = linkFailure(shader->program());
+            if (!link.empty()) problems.push_back("shader " + name + " does not link: " + link);
+        }
+    }
+    std::set<std::string> files = programNames(folder + "*.vs");
+    files.merge(programNames(folder + "*.fs"));
+    for (const std::string& name : files) {
+        if (shaders.find(name) == shaders.end()) problems.push_back("shader " + name + " not loaded (see log.txt)");
+    }
+    return problems;
+}
+
+}  // namespace democore

@@ -1,0 +1,10 @@
+#include "script/loaded_script.h"
+
+namespace democore {
+
+LoadedScript& LoadedScript::latest() {
+    static LoadedScript script;
+    return script;
+}
+
+}  // namespace democore

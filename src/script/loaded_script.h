@@ -1,0 +1,28 @@
+// What the latest script load read and met: the file's bytes, the problems it reported and the
+// line on which each parameter of the store was defined. The live tools build on it: the reload
+// report shows the problems, and saving edited parameters writes them back onto those lines.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "params/param_key.h"
+
+namespace democore {
+
+struct LoadedScript {
+    std::string path;
+    bool opened = false;
+    std::string text;  // the file's bytes as they were read
+    // One line per problem, for people: "line 12: cannot parse float".
+    std::vector<std::string> problems;
+    // The 1-based line that defined each parameter the load added to the store (the first
+    // definition, which is the one the store keeps).
+    std::map<ParamKey, int> parameterLines;
+
+    // The record of the latest load through ScriptLoader::load.
+    static LoadedScript& latest();
+};
+
+}  // namespace democore
