@@ -117,6 +117,12 @@ void drawText(int x, int y, const std::string& text, const Color4& colour, int f
 
 void drawTextBlack(int x, int y, const std::string& text, int flags) { drawText(x, y, text, kBlack, flags); }
 
+void drawLinesBlack(int x, int y, const std::vector<std::string>& lines, int spacing) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        drawTextBlack(x, y + static_cast<int>(k) * spacing, lines[k], kTextTopLeft);
+    }
+}
+
 std::string labelNumber(const std::string& label, int number) { return formatted(label, number); }
 std::string labelNumber(const std::string& label, float number) { return formatted(label, number); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "math/color.h"
 
@@ -27,6 +28,8 @@ void drawCircle(int cx, int cy, float r, const Color4& colour);
 void fillCircle(int cx, int cy, float r, const Color4& colour);
 void drawText(int x, int y, const std::string& text, const Color4& colour, int flags);
 void drawTextBlack(int x, int y, const std::string& text, int flags);
+// Lines in black, top-left at (x, y + k × spacing) for line k.
+void drawLinesBlack(int x, int y, const std::vector<std::string>& lines, int spacing);
 // Numbers as an output stream writes them by default (floats with six significant digits).
 void drawNumber(int x, int y, int number, int flags);
 void drawNumber(int x, int y, float number, int flags);

@@ -90,7 +90,13 @@ void GUITextField::onLeftPressed() {
 }
 
 void GUITextField::onKey(int code) {
-    if (editable_) edit(code);
+    if (editable_) {
+        edit(code);
+    } else if (code == kReturn) {
+        // A click gives even a read-only field the focus; without this it would keep every key
+        // from the program for good.
+        editing_ = false;
+    }
     width_ = std::max(width_, textWidth(firstLine()) + 10);
 }
 

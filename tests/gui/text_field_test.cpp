@@ -90,12 +90,20 @@ TEST_F(TextFieldTest, LettersFollowShiftAndOnlyPrintableCharactersGetIn) {
     EXPECT_EQ(field->getText(), "a7 ,;?B");
 }
 
-TEST_F(TextFieldTest, ANonEditableFieldSwallowsKeys) {
+TEST_F(TextFieldTest, ANonEditableFieldSwallowsKeysUntilReturnLetsGo) {
     LogCapture log;
     GUITextField* field = window.addTextField("textfield_s", 0, 0, "fixed");
-    type(field, {'A', GUITextField::kBackspace});
+    demogui::setInput(pressAt(5, 5));
+    EXPECT_TRUE(window.handleInput());  // clicked: it holds the window's keys
+    demogui::setInput(keyAt(5, 5, 'A'));
+    EXPECT_TRUE(window.handleInput());
+    demogui::setInput(keyAt(5, 5, GUITextField::kBackspace));
+    EXPECT_TRUE(window.handleInput());
     EXPECT_EQ(field->getText(), "fixed");
     EXPECT_TRUE(log.messages().empty());
+    demogui::setInput(keyAt(5, 5, GUITextField::kReturn));
+    EXPECT_FALSE(window.handleInput());
+    EXPECT_EQ(window.focus(), nullptr);
 }
 
 TEST_F(TextFieldTest, TypingWidensTheFieldAndNothingShrinksIt) {
