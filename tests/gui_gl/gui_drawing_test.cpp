@@ -12,12 +12,14 @@
 #include "gui/gui_context.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_draw.h"
+#include "gui/gui_frame.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_window.h"
 #include "gui/help_window.h"
 #include "gui/input_snapshot.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
+#include "support/log_capture.h"
 
 using democore::FontManager;
 using democore::TextureManager;
@@ -186,6 +188,18 @@ TEST_F(GuiDrawingTest, TheHelpWindowTakesItsSizeFromItsSecondFrame) {
     EXPECT_TRUE(near(at(215, 130), 229, 229, 255));
     EXPECT_TRUE(near(at(220, 148), 229, 229, 255));
     EXPECT_TRUE(near(at(220, 155), 0, 0, 255));
+}
+
+TEST_F(GuiDrawingTest, WithoutTheGuiFontTheGuiStaysOffAndDrawsNothing) {
+    LogCapture log;
+    FontManager::instance().clear();
+    EXPECT_FALSE(demogui::initialise(nullptr));
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Cannot find font guifont!"}));
+    democore::DemoSystem::instance().toggleGui();
+    clearTo(0.0f, 0.0f, 1.0f);
+    demogui::drawGuiIfShown();
+    democore::DemoSystem::instance().toggleGui();
+    EXPECT_TRUE(near(at(60, 60), 0, 0, 255));  // where the info window would be
 }
 
 }  // namespace
