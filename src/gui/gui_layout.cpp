@@ -1,13 +1,15 @@
 // The manager's layout and views, and the factory of its windows.
+#include <algorithm>
+
 #include "gui/general_info_window.h"
 #include "gui/gui_window_ids.h"
 #include "gui/help_window.h"
+#include "gui/parameter_window.h"
 #include "gui/render_statistics_window.h"
 
 namespace demogui {
 
 WindowRect windowRect(WindowId id, int screenWidth, int screenHeight) {
-    (void)screenHeight;
     switch (id) {
         case WindowId::Timeline:
             return {0, 300, screenWidth, 250};
@@ -19,6 +21,9 @@ WindowRect windowRect(WindowId id, int screenWidth, int screenHeight) {
             return {20, 120, 150, 70};
         case WindowId::Help:
             return {screenWidth - 200, 35, 150, 72};
+        case WindowId::Parameters:
+            // Between the info windows on the left and the help window on the right.
+            return {180, 35, std::max(screenWidth - 390, 300), std::max(screenHeight - 55, 150)};
         case WindowId::Count:
             break;
     }
@@ -33,7 +38,7 @@ const std::vector<WindowId>& viewMembers(int view) {
     static const std::vector<WindowId> views[] = {
         {WindowId::Timeline, WindowId::GeneralInfo, WindowId::RenderStatistics, WindowId::Help},
         {WindowId::SplineEditor},
-        {WindowId::GeneralInfo, WindowId::RenderStatistics, WindowId::Help},
+        {WindowId::GeneralInfo, WindowId::RenderStatistics, WindowId::Help, WindowId::Parameters},
     };
     static const std::vector<WindowId> none;
     return view >= 1 && view <= 3 ? views[view - 1] : none;
@@ -48,6 +53,8 @@ std::unique_ptr<GUIWindow> createWindow(WindowId id, democore::Demo* demo) {
             return std::make_unique<RenderStatisticsWindow>();
         case WindowId::Help:
             return std::make_unique<HelpWindow>();
+        case WindowId::Parameters:
+            return std::make_unique<ParameterWindow>();
         case WindowId::Timeline:
         case WindowId::SplineEditor:
         case WindowId::Count:

@@ -14,7 +14,7 @@ namespace demogui {
 
 class GUIWindow;
 
-enum class WindowId { Timeline, SplineEditor, GeneralInfo, RenderStatistics, Help, Count };
+enum class WindowId { Timeline, SplineEditor, GeneralInfo, RenderStatistics, Help, Parameters, Count };
 constexpr int kWindowIdCount = static_cast<int>(WindowId::Count);
 
 struct WindowRect {

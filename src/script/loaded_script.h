@@ -13,6 +13,8 @@ namespace democore {
 
 struct LoadedScript {
     std::string path;
+    // Counts the loads, so that views of the store can tell that it was filled anew.
+    int generation = 0;
     bool opened = false;
     std::string text;  // the file's bytes as they were read
     // One line per problem, for people: "line 12: cannot parse float".

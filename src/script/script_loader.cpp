@@ -140,6 +140,7 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
     Log::line("Parsing done!");
     LoadedScript& record = LoadedScript::latest();
     record.path = path;
+    ++record.generation;
     record.opened = opened;
     record.text = opened ? text_ : std::string();
     record.problems = problems_;

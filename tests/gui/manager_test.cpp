@@ -90,7 +90,9 @@ TEST_F(ManagerTest, LayoutFollowsTheScreenAndViewsHoldOnlyTheWindowsThatExist) {
                                            manager.window(WindowId::Help)};
     EXPECT_EQ(manager.viewWindows(1), small);  // the timeline window is not part of this build
     EXPECT_TRUE(manager.viewWindows(2).empty());
-    EXPECT_EQ(manager.viewWindows(3), small);
+    std::vector<GUIWindow*> parameterView = small;
+    parameterView.push_back(manager.window(WindowId::Parameters));
+    EXPECT_EQ(manager.viewWindows(3), parameterView);
     EXPECT_TRUE(manager.viewWindows(4).empty());
     EXPECT_FALSE(frame(keyAt(30, 40, 'A')));  // every view can be routed and drawn from
     EXPECT_EQ(GUIManager::viewName(2), "spline editor view");

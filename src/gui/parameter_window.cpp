@@ -1,0 +1,346 @@
+#include "gui/parameter_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "gui/gui_button.h"
+#include "gui/gui_checkbox.h"
+#include "gui/gui_context.h"
+#include "gui/gui_draw.h"
+#include "gui/gui_slider.h"
+#include "gui/gui_text_field.h"
+#include "gui/input_snapshot.h"
+#include "params/param_components.h"
+#include "params/params.h"
+#include "script/loaded_script.h"
+#include "script/number_format.h"
+#include "script/parameter_lines.h"
+#include "script/parameter_save.h"
+#include "script/parameter_text.h"
+
+namespace demogui {
+namespace {
+
+using democore::ParamKey;
+
+constexpr int kMargin = 4;
+constexpr int kGap = 4;
+
+int rowHeight() { return lineHeight(1) + 3; }
+
+// Widgets that show nothing are parked with no size: nothing can hit them and nothing is drawn.
+void park(GUIWidget* widget) {
+    widget->setRect(0, 0, 0, 0);
+    widget->setEnabled(false);
+}
+
+void place(GUIWidget* widget, int x, int y, int width) {
+    widget->setRect(x, y, width, lineHeight(1));
+    widget->setEnabled(true);
+}
+
+std::string sliderLabel(const std::string& type, float value) {
+    return type == "int" ? democore::formatNumber(static_cast<int>(std::lround(value)))
+                         : democore::formatNumber(value);
+}
+
+democore::ParamNamespace* namespaceNamed(const std::string& name) {
+    auto& spaces = democore::Params::instance().editableNamespaces();
+    const auto found = spaces.find(name);
+    return found == spaces.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::pair<float, float> sliderRange(const std::string& type, float value) {
+    if (type == "color3" || type == "color4") return {std::min(0.0f, value), std::max(1.0f, value)};
+    if (type == "int") {
+        const float span = std::max(std::abs(std::round(value)), 5.0f);
+        return {std::round(value) - span, std::round(value) + span};
+    }
+    // Twice the value's size: fine steps for 0.006 and for 900 alike.
+    const float span = value != 0.0f ? std::abs(value) : 1.0f;
+    return {value - span, value + span};
+}
+
+void ParameterWindow::build() {
+    addButton("button_previousnamespace", kMargin, kMargin, "<");
+    addButton("button_nextnamespace", kMargin + lineHeight(1) + 6, kMargin, ">");
+    const int saveWidth = textWidth("save") + 16;
+    addButton("button_save", width_ - saveWidth - kMargin, kMargin, "save", saveWidth);
+    const int pageWidth = lineHeight(1) + 6;
+    addButton("button_pagedown", width_ - saveWidth - kMargin - kGap - pageWidth, kMargin, "v", pageWidth);
+    addButton("button_pageup", width_ - saveWidth - kMargin - 2 * (kGap + pageWidth), kMargin, "^", pageWidth);
+
+    const int top = rowTop(0);
+    const int bottom = height_ - lineHeight(1) - 2 * kMargin;
+    const int count = std::max(1, (bottom - top) / rowHeight());
+    rows_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Row& row = rows_[static_cast<std::size_t>(i)];
+        const std::string suffix = std::to_string(i);
+        // Made here rather than with addSlider, which logs each one: the rows are a pool of
+        // widgets that show whichever parameters are in view.
+        for (int c = 0; c < kMaxComponents; ++c) {
+            row.sliders[static_cast<std::size_t>(c)] =
+                adopt(std::make_unique<GUISlider>(this, "slider_row" + suffix + "_" + std::to_string(c)));
+        }
+        row.checkbox = addCheckbox("checkbox_row" + suffix, 0, 0, "");
+        row.field = addTextField("textfield_row" + suffix, 0, 0, 0, lineHeight(1), "");
+        row.field->setEditable(true);
+    }
+    addTextField("actioninfotextfield", kMargin, height_ - lineHeight(1) - kMargin, width_ - 2 * kMargin,
+                 lineHeight(1), "");
+    followReloads();
+}
+
+int ParameterWindow::valueLeft() const { return kMargin + std::max(width_ * 2 / 5, 60); }
+
+int ParameterWindow::rowTop(int index) const { return kMargin + lineHeight(1) + 6 + index * rowHeight(); }
+
+ParamKey ParameterWindow::rowKey(int row) const {
+    if (row < 0 || row >= rowCount() || !rows_[static_cast<std::size_t>(row)].shown) return {};
+    return rows_[static_cast<std::size_t>(row)].key;
+}
+
+void ParameterWindow::followReloads() {
+    const int generation = democore::LoadedScript::latest().generation;
+    if (generation == seenGeneration_) return;
+    seenGeneration_ = generation;
+    // What was not saved is gone with the reload: the store holds the file's values again.
+    changed_.clear();
+    refreshEntries();
+}
+
+void ParameterWindow::refreshEntries() {
+    spaces_.clear();
+    for (const auto& [name, space] : democore::Params::instance().namespaces()) {
+        if (!space.empty()) spaces_.push_back(name);
+    }
+    if (std::find(spaces_.begin(), spaces_.end(), space_) == spaces_.end()) {
+        space_ = spaces_.empty() ? std::string() : spaces_.front();
+        first_ = 0;
+    }
+    entries_.clear();
+    if (const democore::ParamNamespace* space = namespaceNamed(space_)) {
+        for (const char* type : democore::kParameterTypes) {
+            for (const std::string& name : democore::parameterNames(*space, type)) entries_.push_back({space_, type, name});
+        }
+    }
+    first_ = std::clamp(first_, 0, std::max(0, static_cast<int>(entries_.size()) - 1));
+    bindRows();
+}
+
+void ParameterWindow::showNamespace(int step) {
+    if (spaces_.empty()) return;
+    const auto at = std::find(spaces_.begin(), spaces_.end(), space_);
+    const int index = at == spaces_.end() ? 0 : static_cast<int>(at - spaces_.begin());
+    const int count = static_cast<int>(spaces_.size());
+    space_ = spaces_[static_cast<std::size_t>(((index + step) % count + count) % count)];
+    first_ = 0;
+    refreshEntries();
+}
+
+void ParameterWindow::scrollBy(int rows) {
+    const int last = std::max(0, static_cast<int>(entries_.size()) - rowCount());
+    const int first = std::clamp(first_ + rows, 0, last);
+    if (first == first_) return;
+    first_ = first;
+    bindRows();
+}
+
+void ParameterWindow::bindRows() {
+    dragged_ = nullptr;
+    for (int i = 0; i < rowCount(); ++i) {
+        Row& row = rows_[static_cast<std::size_t>(i)];
+        const std::size_t entry = static_cast<std::size_t>(first_ + i);
+        for (GUISlider* slider : row.sliders) park(slider);
+        park(row.checkbox);
+        park(row.field);
+        row.shown = entry < entries_.size();
+        row.key = row.shown ? entries_[entry] : ParamKey{};
+        row.values.clear();
+        row.text.clear();
+        if (row.shown) bindRow(row, row.key, rowTop(i));
+    }
+}
+
+void ParameterWindow::bindRow(Row& row, const ParamKey& key, int top) {
+    const int left = valueLeft();
+    const int width = width_ - left - kMargin;
+    if (key.type == "bool") {
+        place(row.checkbox, left, top, lineHeight(1) + 6);
+    } else if (key.type == "string") {
+        place(row.field, left, top, width);
+    }
+    const std::size_t count = democore::componentCount(key.type);
+    if (key.type == "bool" || count == 0) {
+        syncRow(row);
+        return;
+    }
+    const int each = (width - kGap * (static_cast<int>(count) - 1)) / static_cast<int>(count);
+    for (std::size_t c = 0; c < count; ++c) place(row.sliders[c], left + static_cast<int>(c) * (each + kGap), top, each);
+    syncRow(row);
+}
+
+// Whichever side changed since the last frame wins: the widgets when the author moved them,
+// the store when something else (a reload) changed it.
+void ParameterWindow::syncRow(Row& row) {
+    democore::ParamNamespace* space = namespaceNamed(row.key.space);
+    if (space == nullptr) return;
+    if (row.key.type == "string") {
+        const auto found = space->strings.find(row.key.name);
+        if (found == space->strings.end()) return;
+        if (row.field->isEditing()) {
+            const std::string typed = democore::scriptStringValue(row.field->getText());
+            if (typed != found->second) {
+                found->second = typed;
+                changed_.insert(row.key);
+            }
+            row.text = typed;
+        } else if (found->second != row.text || row.field->getText() != found->second) {
+            row.text = found->second;
+            row.field->setText(row.text);
+        }
+        return;
+    }
+    const auto stored = democore::parameterComponents(*space, row.key);
+    if (!stored) return;
+    const std::size_t count = stored->size();
+    std::vector<float> shown(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        shown[c] = row.key.type == "bool" ? (row.checkbox->isChecked() ? 1.0f : 0.0f) : row.sliders[c]->getValue();
+        if (row.key.type == "int") shown[c] = std::round(shown[c]);
+    }
+    const bool authorMoved = !row.values.empty() && shown != row.values;
+    if (authorMoved) {
+        (void)democore::setParameterComponents(*space, row.key, shown);
+        changed_.insert(row.key);
+        row.values = shown;
+    } else if (*stored != row.values) {
+        row.values = *stored;
+        for (std::size_t c = 0; c < count; ++c) {
+            if (row.key.type == "bool") {
+                row.checkbox->setChecked(row.values[c] != 0.0f);
+                continue;
+            }
+            GUISlider* slider = row.sliders[c];
+            const float value = row.values[c];
+            // A value outside the slider's range (a first showing, or a reload) gets a range around it.
+            if (value < slider->minimum() || value > slider->maximum() || slider->minimum() == slider->maximum()) {
+                const auto [low, high] = sliderRange(row.key.type, value);
+                slider->setRange(low, high, value);
+            } else {
+                slider->setValue(value);
+            }
+        }
+    }
+    if (row.key.type != "bool") {
+        for (std::size_t c = 0; c < count; ++c) row.sliders[c]->setLabel(sliderLabel(row.key.type, row.values[c]));
+    }
+}
+
+void ParameterWindow::widenWhileDragging() {
+    const InputSnapshot& s = input();
+    if (s.leftPressed) {
+        dragged_ = nullptr;
+        for (const Row& row : rows_) {
+            for (GUISlider* slider : row.sliders) {
+                if (slider->isEnabled() && slider->contains(mouseX(), mouseY())) dragged_ = slider;
+            }
+        }
+        if (dragged_ != nullptr) {
+            dragMinimum_ = dragged_->minimum();
+            dragMaximum_ = dragged_->maximum();
+        }
+    }
+    if (dragged_ == nullptr) return;
+    if (!s.leftDown || dragged_->width() <= 1) {
+        dragged_ = nullptr;
+        return;
+    }
+    const float along = static_cast<float>(mouseX() - dragged_->x()) / static_cast<float>(dragged_->width() - 1);
+    const float value = dragMinimum_ + along * (dragMaximum_ - dragMinimum_);
+    dragged_->setRange(std::min(dragged_->minimum(), value), std::max(dragged_->maximum(), value), value);
+}
+
+bool ParameterWindow::handleInput() {
+    followReloads();
+    const bool focused = GUIWindow::handleInput();
+    widenWhileDragging();
+    for (Row& row : rows_) {
+        if (row.shown) syncRow(row);
+    }
+    return focused;
+}
+
+void ParameterWindow::onAction(const std::string& name) {
+    // Rows are not moved under a field being typed into.
+    const bool typing = focus() != nullptr;
+    if (name == "button_save") {
+        save();
+    } else if (typing) {
+        return;
+    } else if (name == "button_previousnamespace") {
+        showNamespace(-1);
+    } else if (name == "button_nextnamespace") {
+        showNamespace(1);
+    } else if (name == "button_pageup") {
+        scrollBy(-rowCount());
+    } else if (name == "button_pagedown") {
+        scrollBy(rowCount());
+    }
+}
+
+void ParameterWindow::onWheel() {
+    if (focus() == nullptr) scrollBy(-static_cast<int>(std::round(wheelDelta())) * 3);
+}
+
+void ParameterWindow::save() {
+    if (changed_.empty()) {
+        showInfo("nothing changed to save");
+        return;
+    }
+    const std::vector<ParamKey> keys(changed_.begin(), changed_.end());
+    const democore::ParameterSaveResult result = democore::saveParameterValues(keys);
+    const std::size_t leftOut = keys.size() - static_cast<std::size_t>(result.saved);
+    std::string summary = result.messages.empty() ? std::string() : result.messages.back();
+    if (result.written && leftOut > 0) summary += " (" + std::to_string(leftOut) + " left out, see log.txt)";
+    // The status line; each message is in the log already.
+    if (GUITextField* status = findChild<GUITextField>("actioninfotextfield")) status->setText(summary);
+    if (result.written) changed_.clear();
+}
+
+void ParameterWindow::drawChildren() {
+    for (const auto& child : children()) {
+        if (child->width() > 0) child->draw();
+    }
+}
+
+void ParameterWindow::draw() {
+    drawFrame();
+    const int nameLeft = kMargin + 2 * (lineHeight(1) + 6) + kGap;
+    std::string title = space_.empty() ? "no parameters" : "namespace " + space_;
+    if (!entries_.empty()) {
+        const int last = std::min(first_ + rowCount(), static_cast<int>(entries_.size()));
+        title += "  " + std::to_string(first_ + 1) + "-" + std::to_string(last) + " of " +
+                 std::to_string(entries_.size());
+    }
+    if (!changed_.empty()) title += "  (" + std::to_string(changed_.size()) + " changed)";
+    drawTextBlack(x_ + nameLeft, y_ + kMargin + lineHeight(1) / 2, title, kTextLeftMiddle);
+    for (int i = 0; i < rowCount(); ++i) {
+        const Row& row = rows_[static_cast<std::size_t>(i)];
+        if (!row.shown) continue;
+        const int middle = y_ + rowTop(i) + lineHeight(1) / 2;
+        const std::string marker = changed_.count(row.key) ? "* " : "";
+        drawTextBlack(x_ + kMargin, middle, marker + row.key.type + " " + row.key.name, kTextLeftMiddle);
+        if (row.key.type == "blendmode") {
+            const auto factor = democore::parameterValueText(row.key);
+            drawTextBlack(x_ + valueLeft(), middle, factor ? *factor : "(no name)", kTextLeftMiddle);
+        }
+    }
+    drawChildren();
+}
+
+}  // namespace demogui

@@ -1,0 +1,83 @@
+// The parameter view's window: the running script's namespaces and their parameters, edited in
+// place while the production plays, and "save" to write the changed values back into the script.
+// Floats and ints have a slider over a range around their value that widens when the pointer is
+// dragged past an end; vectors, ranges and colours a slider per number; bools a check box;
+// strings a text field.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gui/gui_window.h"
+#include "params/param_key.h"
+
+namespace demogui {
+
+class ParameterWindow : public GUIWindow {
+public:
+    void build() override;
+    void draw() override;
+    bool handleInput() override;
+    void onAction(const std::string& name) override;
+    void onWheel() override;
+    void drawChildren() override;
+
+    // The namespace shown, and the index of the parameter in the first row.
+    const std::string& shownNamespace() const { return space_; }
+    int firstEntry() const { return first_; }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The parameters changed here since the last save or reload.
+    const std::set<democore::ParamKey>& changed() const { return changed_; }
+    // The parameter in a row; empty while the row shows nothing.
+    democore::ParamKey rowKey(int row) const;
+
+    static constexpr int kMaxComponents = 4;
+
+private:
+    struct Row {
+        democore::ParamKey key;
+        bool shown = false;
+        std::array<GUISlider*, kMaxComponents> sliders{};
+        GUICheckbox* checkbox = nullptr;
+        GUITextField* field = nullptr;
+        // The numbers (or text) last put into the widgets or taken from them.
+        std::vector<float> values;
+        std::string text;
+    };
+
+    // The store was filled anew (a reload): the namespaces and rows again, changes forgotten.
+    void followReloads();
+    void refreshEntries();
+    void showNamespace(int step);
+    void scrollBy(int rows);
+    void bindRows();
+    void bindRow(Row& row, const democore::ParamKey& key, int top);
+    void syncRow(Row& row);
+    void widenWhileDragging();
+    void save();
+
+    int valueLeft() const;
+    int rowTop(int index) const;
+
+    std::vector<Row> rows_;
+    std::vector<std::string> spaces_;
+    std::string space_;
+    std::vector<democore::ParamKey> entries_;
+    int first_ = 0;
+    std::set<democore::ParamKey> changed_;
+    int seenGeneration_ = -1;
+
+    // The slider being dragged and its range when the drag began: the value follows the pointer
+    // over that range, also beyond the slider's ends, and the range grows to hold it.
+    GUISlider* dragged_ = nullptr;
+    float dragMinimum_ = 0.0f;
+    float dragMaximum_ = 0.0f;
+};
+
+// The range a slider gives a number of a parameter of this type: around the value, wide enough
+// to tune it, [0, 1] for colours (wider when the value lies outside).
+std::pair<float, float> sliderRange(const std::string& type, float value);
+
+}  // namespace demogui

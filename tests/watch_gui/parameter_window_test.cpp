@@ -1,0 +1,245 @@
+// The parameter view's window fed with input snapshots: what it shows of the store, edits
+// applied to the live parameters at once, sliders that widen when dragged past an end, and
+// "save" writing the changed values into the script.
+#include <gtest/gtest.h>
+
+#include "core/inert_production.h"
+#include "core/sync_registry.h"
+#include "gfx/texture_manager.h"
+#include "gui/gui_checkbox.h"
+#include "gui/gui_fixture.h"
+#include "gui/gui_manager.h"
+#include "gui/gui_slider.h"
+#include "gui/gui_text_field.h"
+#include "gui/parameter_window.h"
+#include "params/params.h"
+#include "script/loaded_script.h"
+#include "script/parameter_lines.h"
+#include "script/script_loader.h"
+#include "support/log_capture.h"
+#include "support/scratch_folder.h"
+
+using namespace guitest;
+using democore::ParamKey;
+using democore::Params;
+using demogui::GUISlider;
+using demogui::ParameterWindow;
+using demogui::setInput;
+
+namespace {
+
+const char* const kScript =
+    "; tuning\n"
+    "namespace alpha\n"
+    "{\n"
+    "\tfloat glow = 0.5   ; the glow\n"
+    "\tint count = 12\n"
+    "\tvector3 pos = 1 -2 0\n"
+    "\tcolor4 fog = 0.1 0.2 0.3 0.4\n"
+    "\tbool visible = true\n"
+    "\tstring title = hello world\n"
+    "\tblendmode dst = gl_one\n"
+    "}\n"
+    "namespace beta\n"
+    "{\n"
+    "\tfloat a = 1\n"
+    "\tfloat b = 2\n"
+    "\tfloat c = 3\n"
+    "\tfloat d = 4\n"
+    "\tfloat e = 5\n"
+    "\tfloat f = 6\n"
+    "\tfloat g = 7\n"
+    "\tfloat h = 8\n"
+    "\tfloat i = 9\n"
+    "}\n";
+
+class ParameterWindowTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        resetStores();
+        ScratchFolder::writeFile("data/script.txt", kScript);
+        load();
+        window.setRect(0, 0, 600, 180);  // room for seven rows
+        window.build();
+    }
+    void TearDown() override {
+        demogui::GUIManager::resetForTests();
+        resetStores();
+        GuiTest::TearDown();
+    }
+    static void resetStores() {
+        Params::instance().reset();
+        democore::SyncRegistry::instance().clearAll();
+        democore::TextureManager::instance().reset();
+    }
+    static void load() {
+        democore::InertProduction production;
+        democore::ScriptLoader loader;
+        (void)loader.load("data/script.txt", production);
+    }
+    void frame(const demogui::InputSnapshot& s) {
+        setInput(s);
+        window.handleInput();
+    }
+    // The pointer held down and moved to (x, y).
+    static demogui::InputSnapshot dragTo(int x, int y) {
+        demogui::InputSnapshot s = at(x, y);
+        s.leftDown = true;
+        return s;
+    }
+    GUISlider* slider(int row, int component) {
+        return window.findChild<GUISlider>("slider_row" + std::to_string(row) + "_" + std::to_string(component));
+    }
+    void click(const std::string& button) {
+        const demogui::GUIWidget* b = window.findChild(button);
+        ASSERT_NE(b, nullptr) << button;
+        frame(pressAt(b->x() + 2, b->y() + 2));
+        frame(releaseAt(b->x() + 2, b->y() + 2));
+    }
+
+    ScratchFolder folder;
+    LogCapture log;
+    ParameterWindow window;
+    Params& params = Params::instance();
+};
+
+}  // namespace
+
+TEST_F(ParameterWindowTest, ShowsTheFirstNamespaceWithAWidgetPerNumber) {
+    EXPECT_EQ(window.shownNamespace(), "alpha");
+    const std::vector<ParamKey> expected{{"alpha", "float", "glow"},     {"alpha", "int", "count"},
+                                         {"alpha", "vector3", "pos"},    {"alpha", "color4", "fog"},
+                                         {"alpha", "string", "title"},   {"alpha", "bool", "visible"},
+                                         {"alpha", "blendmode", "dst"}};
+    ASSERT_GE(window.rowCount(), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(window.rowKey(i), expected[static_cast<std::size_t>(i)]) << i;
+
+    // A range around each value: a float's reaches from 0 to twice it, an int's at least 5 each
+    // way, a colour's from 0 to 1.
+    EXPECT_FLOAT_EQ(slider(0, 0)->getValue(), 0.5f);
+    EXPECT_FLOAT_EQ(slider(0, 0)->minimum(), 0.0f);
+    EXPECT_FLOAT_EQ(slider(0, 0)->maximum(), 1.0f);
+    EXPECT_FLOAT_EQ(slider(1, 0)->minimum(), 0.0f);
+    EXPECT_FLOAT_EQ(slider(1, 0)->maximum(), 24.0f);
+    EXPECT_FLOAT_EQ(slider(2, 1)->getValue(), -2.0f);
+    EXPECT_EQ(slider(2, 3)->width(), 0) << "a vector has three sliders";
+    EXPECT_GT(slider(3, 3)->width(), 0) << "a colour with alpha four";
+    EXPECT_FLOAT_EQ(slider(3, 3)->maximum(), 1.0f);
+    EXPECT_EQ(window.findChild<demogui::GUITextField>("textfield_row4")->getText(), "hello world");
+    EXPECT_TRUE(window.findChild<demogui::GUICheckbox>("checkbox_row5")->isChecked());
+    EXPECT_EQ(slider(6, 0)->width(), 0) << "a blend mode is only shown";
+    EXPECT_TRUE(window.changed().empty());
+}
+
+TEST_F(ParameterWindowTest, MovingWidgetsChangesTheLiveParametersAtOnce) {
+    GUISlider* glow = slider(0, 0);
+    frame(pressAt(glow->x() + (glow->width() - 1) * 3 / 4, glow->y() + 2));
+    EXPECT_NEAR(params.getFloat("alpha", "glow"), 0.75f, 0.01f);
+    GUISlider* count = slider(1, 0);
+    frame(pressAt(count->x() + (count->width() - 1) / 4, count->y() + 2));
+    EXPECT_EQ(params.getInt("alpha", "count"), 6);
+    GUISlider* y = slider(2, 1);
+    frame(pressAt(y->x(), y->y() + 2));
+    EXPECT_EQ(params.getVector3("alpha", "pos"), Vector3(1, -4, 0));
+    const auto* box = window.findChild<demogui::GUICheckbox>("checkbox_row5");
+    frame(pressAt(box->x() + 2, box->y() + 2));
+    EXPECT_FALSE(params.getBool("alpha", "visible"));
+
+    auto* field = window.findChild<demogui::GUITextField>("textfield_row4");
+    frame(pressAt(field->x() + 2, field->y() + 2));
+    for (int key : {int{'A'}, int{'B'}, 32}) frame(keyAt(field->x() + 2, field->y() + 2, key));
+    frame(keyAt(field->x() + 2, field->y() + 2, demogui::GUITextField::kReturn));
+    EXPECT_EQ(params.getString("alpha", "title"), democore::scriptStringValue(field->getText()));
+    EXPECT_NE(params.getString("alpha", "title"), "hello world");
+
+    EXPECT_EQ(window.changed(), (std::set<ParamKey>{{"alpha", "float", "glow"},
+                                                    {"alpha", "int", "count"},
+                                                    {"alpha", "vector3", "pos"},
+                                                    {"alpha", "bool", "visible"},
+                                                    {"alpha", "string", "title"}}));
+}
+
+TEST_F(ParameterWindowTest, DraggingPastAnEndWidensTheRange) {
+    GUISlider* glow = slider(0, 0);
+    const int right = glow->x() + glow->width() - 1;
+    frame(pressAt(glow->x() + glow->width() / 2, glow->y() + 2));
+    // One slider width past the right end: the value goes on at the same rate, to 2.
+    frame(dragTo(right + glow->width() - 1, glow->y() + 40));
+    EXPECT_NEAR(params.getFloat("alpha", "glow"), 2.0f, 0.01f);
+    EXPECT_NEAR(glow->maximum(), 2.0f, 0.01f);
+    EXPECT_FLOAT_EQ(glow->minimum(), 0.0f);
+    // Past the left end the other way.
+    frame(dragTo(glow->x() - (glow->width() - 1), glow->y() + 2));
+    EXPECT_NEAR(params.getFloat("alpha", "glow"), -1.0f, 0.01f);
+    EXPECT_NEAR(glow->minimum(), -1.0f, 0.01f);
+    // Released: the wider range stays for the next drag.
+    frame(releaseAt(glow->x() - 50, glow->y() + 2));
+    frame(pressAt(right, glow->y() + 2));
+    EXPECT_NEAR(params.getFloat("alpha", "glow"), 2.0f, 0.01f);
+}
+
+TEST_F(ParameterWindowTest, SaveWritesTheChangedValuesIntoTheScript) {
+    GUISlider* glow = slider(0, 0);
+    frame(pressAt(glow->x() + glow->width() - 1, glow->y() + 2));
+    frame(releaseAt(glow->x() + glow->width() - 1, glow->y() + 2));
+    ASSERT_FLOAT_EQ(params.getFloat("alpha", "glow"), 1.0f);
+    click("button_save");
+    EXPECT_TRUE(window.changed().empty());
+    std::string expected = kScript;
+    expected.replace(expected.find("glow = 0.5"), 10, "glow = 1");
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), expected);
+    EXPECT_EQ(window.findChild<demogui::GUITextField>("actioninfotextfield")->getText(),
+              "saved 1 value to data/script.txt");
+
+    // The author changed the file meanwhile: the window says so and writes nothing.
+    frame(pressAt(glow->x(), glow->y() + 2));
+    ScratchFolder::writeFile("data/script.txt", expected + "; newer\n");
+    click("button_save");
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), expected + "; newer\n");
+    EXPECT_EQ(window.changed().size(), 1u) << "the change is kept for a later save";
+    EXPECT_NE(window.findChild<demogui::GUITextField>("actioninfotextfield")->getText().find("changed on disk"),
+              std::string::npos);
+}
+
+TEST_F(ParameterWindowTest, AReloadShowsTheFilesValuesAndForgetsUnsavedChanges) {
+    GUISlider* glow = slider(0, 0);
+    frame(pressAt(glow->x(), glow->y() + 2));
+    ASSERT_FALSE(window.changed().empty());
+    ScratchFolder::writeFile("data/script.txt", std::string(kScript).replace(std::string(kScript).find("0.5"), 3, "40"));
+    resetStores();
+    load();
+    frame(at(-100, -100));
+    EXPECT_TRUE(window.changed().empty());
+    EXPECT_FLOAT_EQ(glow->getValue(), 40.0f);
+    EXPECT_FLOAT_EQ(glow->maximum(), 80.0f);
+    EXPECT_FLOAT_EQ(params.getFloat("alpha", "glow"), 40.0f);
+}
+
+TEST_F(ParameterWindowTest, NamespacesAndPagesAreBrowsed) {
+    click("button_nextnamespace");
+    EXPECT_EQ(window.shownNamespace(), "beta");
+    EXPECT_EQ(window.rowKey(0), (ParamKey{"beta", "float", "a"}));
+    const int rows = window.rowCount();
+    ASSERT_LT(rows, 9);
+    click("button_pagedown");
+    EXPECT_EQ(window.firstEntry(), 9 - rows) << "the last page is full";
+    EXPECT_EQ(window.rowKey(rows - 1), (ParamKey{"beta", "float", "i"}));
+    EXPECT_FLOAT_EQ(slider(rows - 1, 0)->getValue(), 9.0f);
+    click("button_pageup");
+    EXPECT_EQ(window.firstEntry(), 0);
+    click("button_nextnamespace");  // round to the first again
+    EXPECT_EQ(window.shownNamespace(), "alpha");
+    click("button_previousnamespace");
+    EXPECT_EQ(window.shownNamespace(), "beta");
+}
+
+TEST_F(ParameterWindowTest, TheManagerShowsTheWindowInTheParameterView) {
+    demogui::GUIManager& manager = demogui::GUIManager::instance();
+    const auto* shown = dynamic_cast<ParameterWindow*>(manager.window(demogui::WindowId::Parameters));
+    ASSERT_NE(shown, nullptr);
+    const auto& view = manager.viewWindows(3);
+    EXPECT_NE(std::find(view.begin(), view.end(), shown), view.end());
+    EXPECT_EQ(std::count(manager.viewWindows(1).begin(), manager.viewWindows(1).end(), shown), 0);
+    EXPECT_EQ(shown->shownNamespace(), "alpha");
+}
