@@ -23,7 +23,7 @@ WindowRect windowRect(WindowId id, int screenWidth, int screenHeight) {
             return {screenWidth - 200, 35, 150, 72};
         case WindowId::Parameters:
             // Between the info windows on the left and the help window on the right.
-            return {180, 35, std::max(screenWidth - 390, 300), std::max(screenHeight - 55, 150)};
+            return {180, 35, std::max(screenWidth - 390, 200), std::max(screenHeight - 55, 150)};
         case WindowId::Count:
             break;
     }
