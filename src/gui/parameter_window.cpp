@@ -213,7 +213,8 @@ void ParameterWindow::syncRow(Row& row) {
         shown[c] = row.key.type == "bool" ? (row.checkbox->isChecked() ? 1.0f : 0.0f) : row.sliders[c]->getValue();
         if (row.key.type == "int") shown[c] = std::round(shown[c]);
     }
-    const bool authorMoved = !row.values.empty() && shown != row.values;
+    const bool firstShowing = row.values.empty();
+    const bool authorMoved = !firstShowing && shown != row.values;
     if (authorMoved) {
         (void)democore::setParameterComponents(*space, row.key, shown);
         changed_.insert(row.key);
@@ -227,8 +228,8 @@ void ParameterWindow::syncRow(Row& row) {
             }
             GUISlider* slider = row.sliders[c];
             const float value = row.values[c];
-            // A value outside the slider's range (a first showing, or a reload) gets a range around it.
-            if (value < slider->minimum() || value > slider->maximum() || slider->minimum() == slider->maximum()) {
+            // A new row, or a value outside the slider's range (a reload), gets a range around it.
+            if (firstShowing || value < slider->minimum() || value > slider->maximum()) {
                 const auto [low, high] = sliderRange(row.key.type, value);
                 slider->setRange(low, high, value);
             } else {

@@ -220,6 +220,7 @@ TEST_F(ParameterWindowTest, NamespacesAndPagesAreBrowsed) {
     click("button_nextnamespace");
     EXPECT_EQ(window.shownNamespace(), "beta");
     EXPECT_EQ(window.rowKey(0), (ParamKey{"beta", "float", "a"}));
+    EXPECT_FLOAT_EQ(slider(0, 0)->maximum(), 2.0f) << "each row's range is made for its own value";
     const int rows = window.rowCount();
     ASSERT_LT(rows, 9);
     click("button_pagedown");
