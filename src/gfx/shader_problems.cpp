@@ -27,26 +27,24 @@ std::string firstMessageLine(const std::vector<GLchar>& text, GLsizei length) {
     return "no message";
 }
 
-std::string compileFailure(GLuint shader) {
-    GLint compiled = GL_FALSE;
-    if (!glIsShader(shader)) return "missing";
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE) return {};
+// The first message line when the object's status (compile or link) is false, else nothing.
+// Shaders and programs are asked the same way, through their own pair of GL calls.
+std::string failure(GLuint object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog) {
+    GLint ok = GL_FALSE;
+    getStatus(object, status, &ok);
+    if (ok == GL_TRUE) return {};
     std::vector<GLchar> text(kInfoLogSize, '\0');
     GLsizei length = 0;
-    glGetShaderInfoLog(shader, kInfoLogSize, &length, text.data());
+    getLog(object, kInfoLogSize, &length, text.data());
     return firstMessageLine(text, length);
 }
 
-std::string linkFailure(GLuint program) {
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE) return {};
-    std::vector<GLchar> text(kInfoLogSize, '\0');
-    GLsizei length = 0;
-    glGetProgramInfoLog(program, kInfoLogSize, &length, text.data());
-    return firstMessageLine(text, length);
+std::string compileFailure(GLuint shader) {
+    if (!glIsShader(shader)) return "missing";
+    return failure(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
 }
+
+std::string linkFailure(GLuint program) { return failure(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog); }
 
 // The names a shader file would give its program: the file name less its 3-character extension.
 std::set<std::string> programNames(const std::string& pattern) {

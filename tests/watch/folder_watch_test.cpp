@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "core/change_burst.h"
@@ -40,6 +41,20 @@ int pollReloads(ScriptWatch& watch, std::uint32_t& now, int polls = 5) {
     }
     return reloads;
 }
+
+// A production folder with the watch on it, quiet for 200 ms, and the test's clock.
+class ScriptWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        makeData();
+        watch = std::make_unique<ScriptWatch>("data/script.txt", "data/shaders/", 200);
+        ASSERT_TRUE(watch->ok());
+    }
+
+    ScratchFolder folder;
+    std::unique_ptr<ScriptWatch> watch;
+    std::uint32_t now = 10000;
+};
 
 }  // namespace
 
@@ -82,13 +97,8 @@ TEST(EditorBackupNames, ShaderListingLeavesThemOut) {
     EXPECT_EQ(fragment[0].realName, "a.fs");
 }
 
-TEST(ScriptWatch, EveryWayOfSavingReloadsOnce) {
-    ScratchFolder folder;
-    makeData();
-    ScriptWatch watch("data/script.txt", "data/shaders/", 200);
-    ASSERT_TRUE(watch.ok());
-    std::uint32_t now = 10000;
-    EXPECT_EQ(pollReloads(watch, now), 0) << "nothing saved yet";
+TEST_F(ScriptWatchTest, EveryWayOfSavingReloadsOnce) {
+    EXPECT_EQ(pollReloads(*watch, now), 0) << "nothing saved yet";
 
     struct Save {
         const char* how;
@@ -115,38 +125,28 @@ TEST(ScriptWatch, EveryWayOfSavingReloadsOnce) {
     for (const Save& s : saves) {
         SCOPED_TRACE(s.how);
         s.save();
-        EXPECT_EQ(pollReloads(watch, now), 1);
-        EXPECT_NE(std::find(watch.changedFiles().begin(), watch.changedFiles().end(), s.changed),
-                  watch.changedFiles().end());
+        EXPECT_EQ(pollReloads(*watch, now), 1);
+        EXPECT_NE(std::find(watch->changedFiles().begin(), watch->changedFiles().end(), s.changed),
+                  watch->changedFiles().end());
     }
     // After the delete-then-create above the script is still being watched.
     write("data/script.txt", "namespace a\n{\n}\n");
-    EXPECT_EQ(pollReloads(watch, now), 1);
+    EXPECT_EQ(pollReloads(*watch, now), 1);
 }
 
-TEST(ScriptWatch, ABurstOfSavesIsOneReload) {
-    ScratchFolder folder;
-    makeData();
-    ScriptWatch watch("data/script.txt", "data/shaders/", 200);
-    ASSERT_TRUE(watch.ok());
-    std::uint32_t now = 5000;
+TEST_F(ScriptWatchTest, ABurstOfSavesIsOneReload) {
     // Writes 50 ms apart by the test's clock: never quiet for 200 ms until the last.
     for (int i = 0; i < 8; ++i) {
         write(i % 2 ? "data/shaders/a.vs" : "data/script.txt", "x" + std::to_string(i));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         now += 50;
-        EXPECT_FALSE(watch.reloadDue(now)) << "write " << i;
+        EXPECT_FALSE(watch->reloadDue(now)) << "write " << i;
     }
-    EXPECT_EQ(pollReloads(watch, now), 1);
-    EXPECT_EQ(watch.changedFiles().size(), 2u);
+    EXPECT_EQ(pollReloads(*watch, now), 1);
+    EXPECT_EQ(watch->changedFiles().size(), 2u);
 }
 
-TEST(ScriptWatch, BackupFilesAndOtherFilesAreIgnored) {
-    ScratchFolder folder;
-    makeData();
-    ScriptWatch watch("data/script.txt", "data/shaders/", 200);
-    ASSERT_TRUE(watch.ok());
-    std::uint32_t now = 0;
+TEST_F(ScriptWatchTest, BackupFilesAndOtherFilesAreIgnored) {
     write("data/script.txt~", "old");
     write("data/#script.txt#", "autosave");
     write("data/.script.txt.swp", "swap");
@@ -154,19 +154,14 @@ TEST(ScriptWatch, BackupFilesAndOtherFilesAreIgnored) {
     write("data/shaders/.a.fs.swp", "swap");
     write("data/notes.txt", "not the script");
     write("data/script.txt.tmp", "a writer's temporary file");
-    EXPECT_EQ(pollReloads(watch, now), 0);
+    EXPECT_EQ(pollReloads(*watch, now), 0);
 }
 
-TEST(ScriptWatch, AShaderFolderRemovedAndMadeAgainIsWatchedAgain) {
-    ScratchFolder folder;
-    makeData();
-    ScriptWatch watch("data/script.txt", "data/shaders/", 200);
-    ASSERT_TRUE(watch.ok());
-    std::uint32_t now = 0;
+TEST_F(ScriptWatchTest, AShaderFolderRemovedAndMadeAgainIsWatchedAgain) {
     fs::remove_all("data/shaders");
-    EXPECT_EQ(pollReloads(watch, now), 1);
+    EXPECT_EQ(pollReloads(*watch, now), 1);
     write("data/shaders/a.vs", "void main() {}\n");
-    EXPECT_EQ(pollReloads(watch, now), 1);
+    EXPECT_EQ(pollReloads(*watch, now), 1);
     write("data/shaders/a.fs", "void main() {}\n");
-    EXPECT_EQ(pollReloads(watch, now), 1);
+    EXPECT_EQ(pollReloads(*watch, now), 1);
 }

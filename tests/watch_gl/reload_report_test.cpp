@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "core/demo.h"
 #include "core/demo_system.h"
@@ -43,6 +44,13 @@ protected:
         system.reset();
     }
 
+    // A demo whose dialog was cancelled (no window of its own), reporting its reloads.
+    std::unique_ptr<Demo> startDemo() {
+        auto demo = std::make_unique<Demo>(kDemoProduction, "data/script.txt", [](StartupConfig&) { return false; });
+        LiveAuthoring::instance().begin(*demo, "data/script.txt", false);
+        return demo;
+    }
+
     // The frame's debug text after one reload, as the frame loop builds it.
     std::vector<std::string> linesAfterReload(Demo& demo) {
         DebugText::instance().clear();
@@ -70,10 +78,9 @@ TEST_F(ReloadReport, ParseErrorsAndBrokenShadersAreShownThenAConfirmationOnceFix
     ScratchFolder::writeFile("data/shaders/unlinked.fs",
                              "varying float fade;\nvoid main() { gl_FragColor = vec4(fade); }\n");
 
-    Demo demo(kDemoProduction, "data/script.txt", [](StartupConfig&) { return false; });
-    LiveAuthoring::instance().begin(demo, "data/script.txt", false);
+    auto demo = startDemo();
     EXPECT_FALSE(LiveAuthoring::instance().watching());
-    std::vector<std::string> lines = linesAfterReload(demo);
+    std::vector<std::string> lines = linesAfterReload(*demo);
 
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "reload: 3 problems (details in log.txt)");
@@ -91,7 +98,7 @@ TEST_F(ReloadReport, ParseErrorsAndBrokenShadersAreShownThenAConfirmationOnceFix
     std::filesystem::remove("data/shaders/broken.fs");
     ScratchFolder::writeFile("data/shaders/unlinked.vs",
                              "varying float fade;\nvoid main() { fade = 1.0; gl_Position = ftransform(); }\n");
-    lines = linesAfterReload(demo);
+    lines = linesAfterReload(*demo);
     EXPECT_EQ(lines, (std::vector<std::string>{"reloaded: no problems"}));
 }
 
@@ -103,9 +110,8 @@ TEST_F(ReloadReport, AShaderFileWithoutItsPartnerIsNamed) {
     ScratchFolder::writeFile("data/shaders/good.fs", kFragment);
     ScratchFolder::writeFile("data/shaders/half.vs", kVertex);
 
-    Demo demo(kDemoProduction, "data/script.txt", [](StartupConfig&) { return false; });
-    LiveAuthoring::instance().begin(demo, "data/script.txt", false);
-    const std::vector<std::string> lines = linesAfterReload(demo);
+    auto demo = startDemo();
+    const std::vector<std::string> lines = linesAfterReload(*demo);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(startsWith(lines[0], "reload: ")) << lines[0];
     EXPECT_EQ(countStarting(lines, "  shader half not loaded (see log.txt)"), 1u);
