@@ -32,10 +32,14 @@ std::size_t countStarting(const std::vector<std::string>& lines, const std::stri
 
 class ReloadReport : public ::testing::Test {
 protected:
+    // A context, and a folder with one shader pair that builds.
     void SetUp() override {
+        REQUIRE_GL_CONTEXT();
         system.reset();
         system.initialise();
         Params::instance().reset();
+        ScratchFolder::writeFile("data/shaders/good.vs", kVertex);
+        ScratchFolder::writeFile("data/shaders/good.fs", kFragment);
     }
     void TearDown() override {
         LiveAuthoring::instance().end();
@@ -59,6 +63,7 @@ protected:
         return DebugText::instance().lines();
     }
 
+    ScratchFolder folder;
     DemoSystem& system = DemoSystem::instance();
     LogCapture log;
 };
@@ -66,11 +71,7 @@ protected:
 }  // namespace
 
 TEST_F(ReloadReport, ParseErrorsAndBrokenShadersAreShownThenAConfirmationOnceFixed) {
-    REQUIRE_GL_CONTEXT();
-    ScratchFolder folder;
     ScratchFolder::writeFile("data/script.txt", "namespace velmora\n{\n\tfloat good = 1\n\tfloat bad = abc\n}\n");
-    ScratchFolder::writeFile("data/shaders/good.vs", kVertex);
-    ScratchFolder::writeFile("data/shaders/good.fs", kFragment);
     ScratchFolder::writeFile("data/shaders/good.fs~", "an editor's backup, not a shader");
     ScratchFolder::writeFile("data/shaders/broken.vs", kVertex);
     ScratchFolder::writeFile("data/shaders/broken.fs", "void main() { gl_FragColor = vec4(1.0) }\n");
@@ -103,11 +104,7 @@ TEST_F(ReloadReport, ParseErrorsAndBrokenShadersAreShownThenAConfirmationOnceFix
 }
 
 TEST_F(ReloadReport, AShaderFileWithoutItsPartnerIsNamed) {
-    REQUIRE_GL_CONTEXT();
-    ScratchFolder folder;
     ScratchFolder::writeFile("data/script.txt", "namespace velmora\n{\n}\n");
-    ScratchFolder::writeFile("data/shaders/good.vs", kVertex);
-    ScratchFolder::writeFile("data/shaders/good.fs", kFragment);
     ScratchFolder::writeFile("data/shaders/half.vs", kVertex);
 
     auto demo = startDemo();
