@@ -90,8 +90,10 @@ void ParameterWindow::build() {
         row.field = addTextField("textfield_row" + suffix, 0, 0, 0, lineHeight(1), "");
         row.field->setEditable(true);
     }
+    // The status line only shows: a click into it must not take the keys away from the core.
     addTextField("actioninfotextfield", kMargin, height_ - lineHeight(1) - kMargin, width_ - 2 * kMargin,
-                 lineHeight(1), "");
+                 lineHeight(1), "")
+        ->setEnabled(false);
     followReloads();
 }
 
