@@ -13,6 +13,7 @@
 #include "gfx/texture_manager.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
+#include "support/test_font.h"
 
 using democore::FontManager;
 using democore::Image;
@@ -49,17 +50,9 @@ class PoemViewDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DEMO_WINDOW();
-        std::ofstream("tiny.fnt") << kDescription;
-        TextureManager::instance().reset();
-        TextureManager::instance().setImage("tiny_0.png", fontPage());
-        TextureManager::instance().uploadTextures();
-        FontManager::instance().clear();
-        ASSERT_TRUE(FontManager::instance().addFont("debugfont", "tiny.fnt", "tiny_0.png"));
+        ASSERT_TRUE(installTestFont("debugfont", kDescription, fontPage()));
     }
-    void TearDown() override {
-        TextureManager::instance().reset();
-        FontManager::instance().clear();
-    }
+    void TearDown() override { removeTestFonts(); }
 
     std::unique_ptr<Poem> makePoem(const std::string& text, const PoemDescription& extra = {}) {
         std::filesystem::create_directories("data/poems");
