@@ -4,6 +4,7 @@
 
 #include "core/demo.h"
 #include "core/poetry_disk.h"
+#include "gui/gui_frame.h"
 
 namespace democore {
 
@@ -21,7 +22,9 @@ ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
     };
     recipe.prepare = [registerScenes = std::move(registerScenes)](DemoContext& production) {
         // The create step above made a Demo.
-        if (registerScenes) registerScenes(static_cast<Demo&>(production));
+        Demo& demo = static_cast<Demo&>(production);
+        demogui::startGui(demo);
+        if (registerScenes) registerScenes(demo);
     };
     return recipe;
 }
