@@ -204,22 +204,28 @@ TEST_F(PoemDiskTest, BadPoemFilesAndEmptyScriptsLeaveTheDiskUsable) {
     writeFile("data/poems/empty.txt", "");
     writeFile("data/poems/binary.txt", binary);
     writeFile("data/poems/wide.txt", std::string(200000, 'w'));
+    writeFile("data/audio/garbage.ogg", binary);
     struct Case {
         std::string script;
         std::size_t poems;
+        bool undecodableSong;
     };
     const Case cases[] = {
         {poemBlock("missing.txt", "Missing") + poemBlock("empty.txt", "Empty") + poemBlock("binary.txt", "Binary") +
              poemBlock("wide.txt", "Wide"),
-         4},
-        {songBlock("a.ogg", "Only Song"), 0},
-        {"", 0},
+         4, false},
+        {songBlock("garbage.ogg", "Only Song"), 0, true},
+        {"", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         log.clear();
         makeDisk(c.script);
         ASSERT_EQ(disk->poems().size(), c.poems);
+        const auto lines = log.messages();
+        EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                              [](const std::string& l) { return l.rfind("Jukebox init error: FMOD error! (", 0) == 0; }),
+                  c.undecodableSong);
         reachMenu();
         for (std::size_t i = 0; i < c.poems; ++i) {
             press(vk::digit(static_cast<int>(i) + 1));
