@@ -27,13 +27,16 @@ LiveAuthoring& LiveAuthoring::instance() {
 
 LiveAuthoring::~LiveAuthoring() = default;
 
-void LiveAuthoring::begin(Demo& demo, const std::string& scriptPath, bool watchFiles) {
-    notice_.clear();
-    demo.setReloadListener([this] {
+void LiveAuthoring::begin(DemoContext& production, bool watchFiles) {
+    end();
+    demo_ = dynamic_cast<Demo*>(&production);
+    if (demo_ == nullptr) return;
+    demo_->setReloadListener([this] {
         notice_.showReload(reloadProblems(platform::hasCurrentGLContext()), platform::milliseconds());
     });
-    watch_.reset();
     if (!watchFiles || !DemoSystem::instance().isDeveloperMode()) return;
+    // The script the demo read at its start.
+    const std::string scriptPath = LoadedScript::latest().path;
     watch_ = std::make_unique<ScriptWatch>(scriptPath, kShaderFolder);
     if (watch_->ok()) {
         Log::line("watching ", scriptPath, " and ", kShaderFolder, " for changes");
@@ -43,19 +46,22 @@ void LiveAuthoring::begin(Demo& demo, const std::string& scriptPath, bool watchF
     }
 }
 
-void LiveAuthoring::frame(Demo& demo) {
+void LiveAuthoring::frame() {
+    if (demo_ == nullptr) return;
     const std::uint32_t now = platform::milliseconds();
     // The script may have turned developer mode off; then saves are not followed any more.
     if (watch_ && watch_->reloadDue(now) && DemoSystem::instance().isDeveloperMode()) {
         std::string files;
         for (const std::string& file : watch_->changedFiles()) files += (files.empty() ? "" : ", ") + file;
         Log::line("reloading after changes to ", files);
-        demo.reload();
+        demo_->reload();
     }
     for (std::string& line : notice_.linesAt(now)) DebugText::instance().append(std::move(line));
 }
 
 void LiveAuthoring::end() {
+    if (demo_ != nullptr) demo_->setReloadListener(nullptr);
+    demo_ = nullptr;
     watch_.reset();
     notice_.clear();
 }

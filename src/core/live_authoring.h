@@ -11,6 +11,7 @@
 namespace democore {
 
 class Demo;
+class DemoContext;
 class ScriptWatch;
 
 class LiveAuthoring {
@@ -18,12 +19,12 @@ public:
     static LiveAuthoring& instance();
     ~LiveAuthoring();
 
-    // Once the production plays. Watches the script and data/shaders/ when watchFiles is set and
-    // the script has developer mode on.
-    void begin(Demo& demo, const std::string& scriptPath, bool watchFiles);
+    // Once the production plays; only the demo has this loop. Watches its script and
+    // data/shaders/ when watchFiles is set and the script has developer mode on.
+    void begin(DemoContext& production, bool watchFiles);
     // Once per frame after the keys: reloads when a save has settled, and puts the notice into
     // the frame's debug text.
-    void frame(Demo& demo);
+    void frame();
     // Stops watching and forgets the demo.
     void end();
 
@@ -35,6 +36,7 @@ public:
 private:
     LiveAuthoring() = default;
 
+    Demo* demo_ = nullptr;
     std::unique_ptr<ScriptWatch> watch_;
     ReloadNotice notice_;
 };

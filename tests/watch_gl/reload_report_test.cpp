@@ -51,7 +51,7 @@ protected:
     // A demo whose dialog was cancelled (no window of its own), reporting its reloads.
     std::unique_ptr<Demo> startDemo() {
         auto demo = std::make_unique<Demo>(kDemoProduction, "data/script.txt", [](StartupConfig&) { return false; });
-        LiveAuthoring::instance().begin(*demo, "data/script.txt", false);
+        LiveAuthoring::instance().begin(*demo, false);
         return demo;
     }
 
@@ -59,7 +59,7 @@ protected:
     std::vector<std::string> linesAfterReload(Demo& demo) {
         DebugText::instance().clear();
         demo.reload();
-        LiveAuthoring::instance().frame(demo);
+        LiveAuthoring::instance().frame();
         return DebugText::instance().lines();
     }
 
