@@ -60,7 +60,7 @@ void LiveAuthoring::frame() {
 }
 
 void LiveAuthoring::end() {
-    if (demo_ != nullptr) demo_->setReloadListener(nullptr);
+    // The demo may be gone already; its listener only reaches this object, which lives on.
     demo_ = nullptr;
     watch_.reset();
     notice_.clear();
