@@ -14,6 +14,7 @@
 #include "gui/input_snapshot.h"
 #include "gui/gui_fixture.h"
 #include "splines/spline_registry.h"
+#include "support/scratch_folder.h"
 
 namespace windowtest {
 
@@ -63,7 +64,8 @@ inline demogui::InputSnapshot wheelAt(int x, int y, float notches) {
     return s;
 }
 
-// A demo whose start-up dialog was cancelled: no window, but a timeline that tests fill.
+// A demo whose start-up dialog was cancelled: no window, but a timeline that tests fill; each
+// test in a fresh folder.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,6 +91,8 @@ protected:
         return demogui::GUIManager::instance().handleInput();
     }
 
+    // A fresh folder: the files a test saves are never those of an earlier run.
+    ScratchFolder scratch;
     democore::DemoSystem& system = democore::DemoSystem::instance();
     std::unique_ptr<democore::Demo> demo;
     std::unique_ptr<democore::Font> font;
