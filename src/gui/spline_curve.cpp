@@ -7,13 +7,18 @@ namespace demogui {
 void SplineCurve::sample(const demomath::Spline& spline, const SplineEditorMapping& axes, int from, int to) {
     xy_.clear();
     if (from >= to) return;
+    // Zoomed out, many milliseconds fall on one pixel; a segment from a pixel to itself draws
+    // nothing, so a sample on the previous one's pixel adds no vertex.
     const auto add = [&](int t) {
-        xy_.push_back(static_cast<float>(axes.timeToX(t)));
-        xy_.push_back(static_cast<float>(axes.valueToY(spline.valueAt(t))));
+        const float x = static_cast<float>(axes.timeToX(t));
+        const float y = static_cast<float>(axes.valueToY(spline.valueAt(t)));
+        const std::size_t n = xy_.size();
+        if (n >= 2 && xy_[n - 2] == x && xy_[n - 1] == y) return;
+        xy_.push_back(x);
+        xy_.push_back(y);
     };
-    xy_.reserve(2 * (static_cast<std::size_t>(static_cast<long long>(to) - from) + 1));
     add(from);
-    for (long long t = from; t < to; ++t) add(static_cast<int>(t));
+    for (long long t = from + 1; t < to; ++t) add(static_cast<int>(t));
 }
 
 void SplineCurve::draw(const Color4& colour) const {

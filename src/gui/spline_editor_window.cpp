@@ -420,8 +420,7 @@ void SplineEditorWindow::draw() {
         const int from = std::max(a.xToTime(0), spline_.firstTime());
         const int to = std::min(a.xToTime(input().screenWidth), spline_.lastTime());
         democore::setLineWidth(2.0f);
-        curve_.sample(spline_, a, from, to);
-        curve_.draw(kCurve);
+        drawCurve(a, from, to);
         democore::setLineWidth(1.0f);
         if (showPoints_->isChecked()) drawPoints();
         drawSpanMarkers();
@@ -429,6 +428,11 @@ void SplineEditorWindow::draw() {
     const int now = axes().timeToX(democore::DemoSystem::instance().getTime());
     drawLine(now, y_, now, y_ + height_, kNow);
     drawChildren();
+}
+
+void SplineEditorWindow::drawCurve(const SplineEditorMapping& axes, int from, int to) {
+    curve_.sample(spline_, axes, from, to);
+    curve_.draw(kCurve);
 }
 
 void SplineEditorWindow::drawTimeMarkers() const {

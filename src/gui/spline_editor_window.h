@@ -57,6 +57,10 @@ public:
     // Pixels within which a click picks a point.
     static constexpr int kPickRadius = 30;
 
+protected:
+    // The curve over [from, to), one sample a millisecond, drawn as one batch.
+    virtual void drawCurve(const SplineEditorMapping& axes, int from, int to);
+
 private:
     void buildTypeControls(int lh);
     void buildViewControls(int lh);
