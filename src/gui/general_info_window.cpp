@@ -21,10 +21,4 @@ std::vector<std::string> GeneralInfoWindow::lines() const {
     };
 }
 
-void GeneralInfoWindow::draw() {
-    drawFrame();
-    drawLinesBlack(x_ + 4, y_ + 2, lines(), fontHeight());
-    drawChildren();
-}
-
 }  // namespace demogui

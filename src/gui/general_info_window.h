@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/gui_window.h"
+#include "gui/text_lines_window.h"
 
 namespace demogui {
 
-class GeneralInfoWindow : public GUIWindow {
+class GeneralInfoWindow : public TextLinesWindow {
 public:
-    void build() override {}
-    void draw() override;
-    // The five lines as they are drawn this frame.
-    std::vector<std::string> lines() const;
+    std::vector<std::string> lines() const override;
 };
 
 }  // namespace demogui

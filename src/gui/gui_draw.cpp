@@ -26,6 +26,26 @@ std::string formatted(const std::string& label, Number number) {
 
 void vertex(float x, float y) { glVertex2f(x, y); }
 
+void rectangle(GLenum mode, int x, int y, int w, int h, const Color4& colour) {
+    const float left = static_cast<float>(x), top = static_cast<float>(y);
+    const float right = static_cast<float>(x + w), bottom = static_cast<float>(y + h);
+    use(colour);
+    glBegin(mode);
+    vertex(left, top);
+    vertex(right, top);
+    vertex(right, bottom);
+    vertex(left, bottom);
+    glEnd();
+}
+
+// 32 points at angles k * 2 pi / steps around the centre, starting straight below it.
+void circlePoints(int cx, int cy, float r, int steps) {
+    for (int k = 0; k < kCirclePoints; ++k) {
+        const float angle = static_cast<float>(k) * 2.0f * kPi / static_cast<float>(steps);
+        vertex(static_cast<float>(cx) + r * std::sin(angle), static_cast<float>(cy) + r * std::cos(angle));
+    }
+}
+
 }  // namespace
 
 void beginDraw() {
@@ -62,37 +82,15 @@ bool outlineVisible(int x, int y, int w, int h) {
 }
 
 void drawRectOutline(int x, int y, int w, int h, const Color4& colour) {
-    if (!outlineVisible(x, y, w, h)) return;
-    const float left = static_cast<float>(x), top = static_cast<float>(y);
-    const float right = static_cast<float>(x + w), bottom = static_cast<float>(y + h);
-    use(colour);
-    glBegin(GL_LINE_LOOP);
-    vertex(left, top);
-    vertex(right, top);
-    vertex(right, bottom);
-    vertex(left, bottom);
-    glEnd();
+    if (outlineVisible(x, y, w, h)) rectangle(GL_LINE_LOOP, x, y, w, h, colour);
 }
 
-void fillRect(int x, int y, int w, int h, const Color4& colour) {
-    const float left = static_cast<float>(x), top = static_cast<float>(y);
-    const float right = static_cast<float>(x + w), bottom = static_cast<float>(y + h);
-    use(colour);
-    glBegin(GL_QUADS);
-    vertex(left, top);
-    vertex(right, top);
-    vertex(right, bottom);
-    vertex(left, bottom);
-    glEnd();
-}
+void fillRect(int x, int y, int w, int h, const Color4& colour) { rectangle(GL_QUADS, x, y, w, h, colour); }
 
 void drawCircle(int cx, int cy, float r, const Color4& colour) {
     use(colour);
     glBegin(GL_LINE_STRIP);
-    for (int k = 0; k < kCirclePoints; ++k) {
-        const float angle = static_cast<float>(k) * 2.0f * kPi / kCirclePoints;
-        vertex(static_cast<float>(cx) + r * std::sin(angle), static_cast<float>(cy) + r * std::cos(angle));
-    }
+    circlePoints(cx, cy, r, kCirclePoints);
     glEnd();
 }
 
@@ -101,10 +99,7 @@ void fillCircle(int cx, int cy, float r, const Color4& colour) {
     glBegin(GL_TRIANGLE_FAN);
     vertex(static_cast<float>(cx), static_cast<float>(cy));
     // 32 points over 31 steps, so the last point meets the first and the disc is closed.
-    for (int k = 0; k < kCirclePoints; ++k) {
-        const float angle = static_cast<float>(k) * 2.0f * kPi / (kCirclePoints - 1);
-        vertex(static_cast<float>(cx) + r * std::sin(angle), static_cast<float>(cy) + r * std::cos(angle));
-    }
+    circlePoints(cx, cy, r, kCirclePoints - 1);
     glEnd();
 }
 

@@ -1,7 +1,6 @@
 #include "gui/render_statistics_window.h"
 
 #include "gfx/render_statistics.h"
-#include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 
 namespace demogui {
@@ -15,12 +14,6 @@ std::vector<std::string> RenderStatisticsWindow::lines() const {
         labelNumber("textures bound = ", RenderStatistics::texturesBound()),
         labelNumber("materials bound = ", RenderStatistics::materialsBound()),
     };
-}
-
-void RenderStatisticsWindow::draw() {
-    drawFrame();
-    drawLinesBlack(x_ + 4, y_ + 2, lines(), fontHeight());
-    drawChildren();
 }
 
 }  // namespace demogui

@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/gui_window.h"
+#include "gui/text_lines_window.h"
 
 namespace demogui {
 
-class RenderStatisticsWindow : public GUIWindow {
+class RenderStatisticsWindow : public TextLinesWindow {
 public:
-    void build() override {}
-    void draw() override;
-    std::vector<std::string> lines() const;
+    std::vector<std::string> lines() const override;
 };
 
 }  // namespace demogui

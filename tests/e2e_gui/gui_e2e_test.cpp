@@ -16,6 +16,8 @@ namespace {
 // The production's fonts and the GUI font's page, and a script that shows the probe's blue
 // scene for ten minutes.
 void makeProduction() {
+    fs::remove_all("data");  // left by an earlier run of the test
+    fs::remove_all("shots");
     writeScript(script("endtime = 600000;\n", "blue 0 600000\n"));
     const fs::path data = fs::path(ENGINE_SOURCE_DIR) / "data";
     fs::create_directories("data/graphics");

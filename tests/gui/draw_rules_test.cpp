@@ -1,7 +1,9 @@
 // Drawing rules that need no pixels: which outlines are culled, and how numbers are written.
 #include <gtest/gtest.h>
 
+#include "core/demo_system.h"
 #include "gui/gui_draw.h"
+#include "support/log_capture.h"
 #include "gui_fixture.h"
 
 using namespace guitest;
@@ -34,6 +36,18 @@ TEST_F(DrawRulesTest, NumbersAreWrittenAsAStreamWritesThem) {
     EXPECT_EQ(demogui::labelNumber("x = ", 12345678.0f), "x = 1.23457e+07");
     EXPECT_EQ(demogui::labelNumber("time = ", -1500), "time = -1500");
     EXPECT_EQ(demogui::labelNumber("", 0), "0");
+}
+
+TEST(GuiStartTest, WithoutAWindowTheGuiStaysOffWithOneLogLine) {
+    LogCapture log;
+    democore::DemoSystem::instance().reset();
+    EXPECT_FALSE(demogui::initialise(nullptr));
+    EXPECT_FALSE(demogui::isAvailable());
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"developer GUI off: there is no window to draw it in"}));
+    // Measures and drawing calls are harmless without the font.
+    EXPECT_EQ(demogui::lineHeight(2), 8);
+    EXPECT_EQ(demogui::textWidth("abc"), 0);
+    demogui::drawText(0, 0, "abc", Color4(), demogui::kTextTopLeft);
 }
 
 }  // namespace

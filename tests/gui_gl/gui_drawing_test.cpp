@@ -12,12 +12,14 @@
 #include "gui/gui_context.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_draw.h"
+#include "gui/gui_frame.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_window.h"
 #include "gui/help_window.h"
 #include "gui/input_snapshot.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
+#include "support/log_capture.h"
 
 using democore::FontManager;
 using democore::TextureManager;
@@ -151,6 +153,36 @@ TEST_F(GuiDrawingTest, TextFlagsPlaceTheTextAroundThePoint) {
     }
 }
 
+TEST_F(GuiDrawingTest, TheCircleOutlineStaysOpenBelowItsCentreAndTheDiscIsClosed) {
+    // Any lit pixel in a 3 × 3 patch around (x, y).
+    const auto litAround = [](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (at(x + dx, y + dy)[0] > 128) return true;
+            }
+        }
+        return false;
+    };
+    const Color4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    clearTo(0.0f, 0.0f, 0.0f);
+    demogui::beginDraw();
+    demogui::drawCircle(128, 128, 40.0f, white);
+    demogui::endDraw();
+    // The points run from straight below the centre round to the left; the last one stops one
+    // step short of the first, so the chord just left of the bottom is missing.
+    EXPECT_TRUE(litAround(132, 167));
+    EXPECT_FALSE(litAround(124, 167));
+    EXPECT_TRUE(litAround(88, 128));
+
+    clearTo(0.0f, 0.0f, 0.0f);
+    demogui::beginDraw();
+    demogui::fillCircle(128, 128, 40.0f, white);
+    demogui::endDraw();
+    EXPECT_TRUE(litAround(124, 165));
+    EXPECT_TRUE(litAround(128, 128));
+    EXPECT_FALSE(litAround(128, 172));
+}
+
 TEST_F(GuiDrawingTest, ThePointerMarkerIsRedAndAnOpenDialogCoversIt) {
     demogui::GUIManager& manager = demogui::GUIManager::instance();
     const auto drawWithPointerAt = [&](int x, int y) {
@@ -186,6 +218,18 @@ TEST_F(GuiDrawingTest, TheHelpWindowTakesItsSizeFromItsSecondFrame) {
     EXPECT_TRUE(near(at(215, 130), 229, 229, 255));
     EXPECT_TRUE(near(at(220, 148), 229, 229, 255));
     EXPECT_TRUE(near(at(220, 155), 0, 0, 255));
+}
+
+TEST_F(GuiDrawingTest, WithoutTheGuiFontTheGuiStaysOffAndDrawsNothing) {
+    LogCapture log;
+    FontManager::instance().clear();
+    EXPECT_FALSE(demogui::initialise(nullptr));
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Cannot find font guifont!"}));
+    democore::DemoSystem::instance().toggleGui();
+    clearTo(0.0f, 0.0f, 1.0f);
+    demogui::drawGuiIfShown();
+    democore::DemoSystem::instance().toggleGui();
+    EXPECT_TRUE(near(at(60, 60), 0, 0, 255));  // where the info window would be
 }
 
 }  // namespace
