@@ -9,6 +9,7 @@
 
 #include "e2e/program_run.h"
 #include "support/png_reader.h"
+#include "support/scratch_folder.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -95,6 +96,7 @@ const char* const kSavedFile =
     "controlpoint 2 = 4800 0.636364 false -1\n";
 
 TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
+    ScratchFolder scratch;  // no spline file of an earlier run
     makeProduction();
     PrivateDisplay display;
     ASSERT_FALSE(display.name().empty());
