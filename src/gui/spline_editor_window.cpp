@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "core/demo.h"
 #include "core/demo_system.h"
@@ -378,31 +379,29 @@ void SplineEditorWindow::openTextDialog(const std::string& tag, const std::strin
 }
 
 void SplineEditorWindow::onAction(const std::string& name) {
-    if (name == "button_deletecontrolpoint") {
-        deleteSelectedPoint();
-    } else if (name == "button_gotosplinestart") {
-        goToSplineStart();
-    } else if (name == "button_gotosplineend") {
-        goToSplineEnd();
-    } else if (name == "button_splitpoint") {
-        splitSelected();
-    } else if (name == "button_unsplitpoint") {
-        unsplitSelected();
-    } else if (name == "button_savespline") {
-        saveSpline();
-    } else if (name == "button_newspline") {
-        openTextDialog("dialog_newsplinename", "splinename");
-    } else if (name == "button_loadspline") {
-        reloadSpline();
-    } else if (name == "button_deletespline") {
-        removeAllPoints();
-    } else if (name == "button_movetoeffect") {
-        openTextDialog("dialog_link", "effect name");
-    } else if (name == "button_teststuff") {
-        openTextDialog("dialog_teststuff", "replace this text");
-    }
+    using Action = void (SplineEditorWindow::*)();
     // "set point value" and "save spline as" do nothing yet.
+    static const std::pair<const char*, Action> actions[] = {
+        {"button_deletecontrolpoint", &SplineEditorWindow::deleteSelectedPoint},
+        {"button_gotosplinestart", &SplineEditorWindow::goToSplineStart},
+        {"button_gotosplineend", &SplineEditorWindow::goToSplineEnd},
+        {"button_splitpoint", &SplineEditorWindow::splitSelected},
+        {"button_unsplitpoint", &SplineEditorWindow::unsplitSelected},
+        {"button_savespline", &SplineEditorWindow::saveSpline},
+        {"button_newspline", &SplineEditorWindow::askNewName},
+        {"button_loadspline", &SplineEditorWindow::reloadSpline},
+        {"button_deletespline", &SplineEditorWindow::removeAllPoints},
+        {"button_movetoeffect", &SplineEditorWindow::askEffect},
+        {"button_teststuff", &SplineEditorWindow::askTestText},
+    };
+    for (const auto& [button, action] : actions) {
+        if (name == button) (this->*action)();
+    }
 }
+
+void SplineEditorWindow::askNewName() { openTextDialog("dialog_newsplinename", "splinename"); }
+void SplineEditorWindow::askEffect() { openTextDialog("dialog_link", "effect name"); }
+void SplineEditorWindow::askTestText() { openTextDialog("dialog_teststuff", "replace this text"); }
 
 void SplineEditorWindow::onDialogResult(const std::string& tag, const DialogResult& result) {
     if (tag == "dialog_link") {

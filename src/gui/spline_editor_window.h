@@ -88,6 +88,9 @@ private:
     // Shows the refusal when the name cannot be a file in data/splines/.
     bool acceptName(const std::string& name);
     void openTextDialog(const std::string& tag, const std::string& message);
+    void askNewName();
+    void askEffect();
+    void askTestText();
 
     void drawTimeMarkers() const;
     void drawPoints() const;

@@ -32,7 +32,8 @@ void makeProduction() {
 // One GUI row of the production's font: half its base line (23) in whole pixels, plus 4.
 constexpr int kRow = 23 / 2 + 4;
 // The middle of a button of the editor's left column, in screen pixels (the editor's top is 100).
-std::string buttonAt(int row) { return "mousemove 60 " + std::to_string(100 + 10 + row * kRow + kRow / 2); }
+constexpr int kButtonX = 60;
+int buttonY(int row) { return 100 + 10 + row * kRow + kRow / 2; }
 const int kSaveRow = 24;
 const int kReloadRow = 26;
 
@@ -57,6 +58,13 @@ void clickHere(const PrivateDisplay& display) {
     waitFrames(2);
     xdotool(display, "mouseup 1");
     waitFrames(2);
+}
+
+// The pointer moved there and seen by a frame, then a click.
+void clickAt(const PrivateDisplay& display, int x, int y) {
+    xdotool(display, "mousemove " + std::to_string(x) + " " + std::to_string(y));
+    waitFrames(2);
+    clickHere(display);
 }
 
 // The program in this folder on the display; Tab shows the GUI and Ctrl+2 the spline editor.
@@ -108,14 +116,10 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
         const char* added[] = {"added point time 3600 value 0.272727", "added point time 4160 value 0.454545",
                                "added point time 4800 value 0.636364"};
         for (int i = 0; i < 3; ++i) {
-            xdotool(display, "mousemove " + std::to_string(points[i][0]) + " " + std::to_string(points[i][1]));
-            waitFrames(2);
-            clickHere(display);
+            clickAt(display, points[i][0], points[i][1]);
             ASSERT_TRUE(waitForLog(added[i])) << added[i];
         }
-        xdotool(display, buttonAt(kSaveRow));
-        waitFrames(2);
-        clickHere(display);
+        clickAt(display, kButtonX, buttonY(kSaveRow));
         xdotool(display, "key Escape");
         ASSERT_EQ(child.wait(), 0);
     }
@@ -123,9 +127,7 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
 
     Child child(probeProgram(), programArgs(true), env);
     openEditor(display);
-    xdotool(display, buttonAt(kReloadRow));
-    waitFrames(2);
-    clickHere(display);
+    clickAt(display, kButtonX, buttonY(kReloadRow));
     ASSERT_TRUE(waitForLog("reloaded data/splines/testispline.txt with 3 points"));
     waitFrames(3);
     const DecodedPng frame = lastWholeFrame();
@@ -133,9 +135,7 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     clickHere(display);  // a second reload
     waitFrames(2);
     EXPECT_EQ(occurrences("reloaded data/splines/testispline.txt with 3 points"), 2u);
-    xdotool(display, buttonAt(kSaveRow));
-    waitFrames(2);
-    clickHere(display);
+    clickAt(display, kButtonX, buttonY(kSaveRow));
     xdotool(display, "key Escape");
     ASSERT_EQ(child.wait(), 0);
     EXPECT_EQ(readFile("data/splines/testispline.txt"), kSavedFile);

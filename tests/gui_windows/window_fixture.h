@@ -22,18 +22,17 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kRow = guitest::kRow;
 
-// The pointer resting at (x, y), where it also was at the previous sample.
-inline demogui::InputSnapshot at(int x, int y) {
-    demogui::InputSnapshot s = guitest::at(x, y);
+// The GUI fixture's snapshots on this screen.
+inline demogui::InputSnapshot onThisScreen(demogui::InputSnapshot s) {
     s.screenWidth = kWidth;
     s.screenHeight = kHeight;
     return s;
 }
-inline demogui::InputSnapshot pressAt(int x, int y) {
-    demogui::InputSnapshot s = at(x, y);
-    s.leftPressed = s.leftDown = true;
-    return s;
-}
+inline demogui::InputSnapshot at(int x, int y) { return onThisScreen(guitest::at(x, y)); }
+inline demogui::InputSnapshot pressAt(int x, int y) { return onThisScreen(guitest::pressAt(x, y)); }
+inline demogui::InputSnapshot releaseAt(int x, int y) { return onThisScreen(guitest::releaseAt(x, y)); }
+inline demogui::InputSnapshot keyAt(int x, int y, int code) { return onThisScreen(guitest::keyAt(x, y, code)); }
+
 // The left button held while the pointer moved from (fromX, y) to (x, y).
 inline demogui::InputSnapshot dragTo(int fromX, int x, int y) {
     demogui::InputSnapshot s = at(x, y);
@@ -45,17 +44,6 @@ inline demogui::InputSnapshot rightDragBy(int x, int y, int dx) {
     demogui::InputSnapshot s = at(x, y);
     s.prevMouseX = static_cast<float>(x - dx);
     s.rightDown = true;
-    return s;
-}
-inline demogui::InputSnapshot releaseAt(int x, int y) {
-    demogui::InputSnapshot s = at(x, y);
-    s.leftReleased = true;
-    return s;
-}
-inline demogui::InputSnapshot keyAt(int x, int y, int code) {
-    demogui::InputSnapshot s = at(x, y);
-    s.anyKeyHit = true;
-    s.keyCode = code;
     return s;
 }
 inline demogui::InputSnapshot wheelAt(int x, int y, float notches) {
