@@ -61,7 +61,8 @@ protected:
 // false when no 1920 × 1080 window could be had.
 bool setUp() {
     static const bool ready = [] {
-        const auto folder = std::filesystem::temp_directory_path() / ("bench_spline_editor_" + std::to_string(getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("bench_spline_editor_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
         democore::Log::reopen("log.txt");
@@ -142,7 +143,8 @@ void editorFrame(benchmark::State& state) {
     const std::vector<std::uint8_t> a = framePixels(*batched);
     const std::vector<std::uint8_t> b = framePixels(*immediate);
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.size(); i += 4) differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
     state.counters["differing_pixels"] = static_cast<double>(differing);
 }
 

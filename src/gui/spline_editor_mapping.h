@@ -17,16 +17,17 @@ inline int truncToInt(double value) {
 }
 
 struct SplineEditorMapping {
-    int scrollOffset = 0;   // pixels
-    float timeScale = 8.0f; // milliseconds per pixel
-    int top = 0;            // the window's y
-    int height = 1;         // the window's height
+    int scrollOffset = 0;    // pixels
+    float timeScale = 8.0f;  // milliseconds per pixel
+    int top = 0;             // the window's y
+    int height = 1;          // the window's height
 
     int timeToX(int t) const {
         return truncToInt(std::trunc(static_cast<double>(static_cast<float>(t) / timeScale)) + scrollOffset);
     }
     int xToTime(int px) const {
-        return truncToInt(static_cast<double>(static_cast<float>(static_cast<long long>(px) - scrollOffset) * timeScale));
+        return truncToInt(
+            static_cast<double>(static_cast<float>(static_cast<long long>(px) - scrollOffset) * timeScale));
     }
     int valueToY(float v) const { return truncToInt(static_cast<double>(static_cast<float>(top) + height * v)); }
     float yToValue(int py) const { return static_cast<float>(py - top) / static_cast<float>(height); }

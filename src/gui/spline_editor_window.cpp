@@ -38,16 +38,14 @@ const Color4 kPointInk{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr int kButtonWidth = 115;
 constexpr int kSliderWidth = 140;
 constexpr float kDefaultTimeScale = 8.0f;
-constexpr int kMarkerStep = 4000;          // ms between time markers
-constexpr int kTimelineDragMs = 25;        // ms a pixel when the whole spline is dragged
-constexpr int kPanPixels = 5;              // pan a pixel of right-drag
+constexpr int kMarkerStep = 4000;    // ms between time markers
+constexpr int kTimelineDragMs = 25;  // ms a pixel when the whole spline is dragged
+constexpr int kPanPixels = 5;        // pan a pixel of right-drag
 constexpr float kZoomPerNotch = 1.5f;
-constexpr int kEndViewMs = 5000;           // "go to spline end" leaves the end this far in
-constexpr int kCentredBelow = 40;          // flags: centred horizontally under the point
+constexpr int kEndViewMs = 5000;   // "go to spline end" leaves the end this far in
+constexpr int kCentredBelow = 40;  // flags: centred horizontally under the point
 
-int clampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -94,8 +92,8 @@ void SplineEditorWindow::buildViewControls(int lh) {
     clampToUnity_ = addCheckbox("checkbox_clamptounity", 10, 10 + 9 * lh, "clamp to unity");
     // Read by nothing: values always map onto the window's height.
     addSlider("slider_valuezoom", 10, 10 + 10 * lh, "value scale", kSliderWidth, 1.0f, 100.0f, 0.0f);
-    timeZoom_ = addSlider("slider_timezoom", 10, 10 + 11 * lh, "time scale", kSliderWidth, 1.0f, 100.0f,
-                          kDefaultTimeScale);
+    timeZoom_ =
+        addSlider("slider_timezoom", 10, 10 + 11 * lh, "time scale", kSliderWidth, 1.0f, 100.0f, kDefaultTimeScale);
 }
 
 void SplineEditorWindow::buildButtons(int lh) {

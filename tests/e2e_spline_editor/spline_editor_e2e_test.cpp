@@ -81,9 +81,16 @@ void openEditor(const PrivateDisplay& display) {
 }
 
 std::vector<std::string> programArgs(bool capture) {
-    std::vector<std::string> args = {"-C", fs::current_path().string(), "--windowed", "--size",
+    std::vector<std::string> args = {"-C",
+                                     fs::current_path().string(),
+                                     "--windowed",
+                                     "--size",
                                      std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                     "--samples", "0", "--no-sound", "--step", "1"};
+                                     "--samples",
+                                     "0",
+                                     "--no-sound",
+                                     "--step",
+                                     "1"};
     if (capture) args.insert(args.end(), {"--capture", "shots"});
     return args;
 }

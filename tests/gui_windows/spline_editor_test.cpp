@@ -153,12 +153,14 @@ TEST_F(EditorTest, BuildPlacesEveryWidgetInCreationOrderAndRegistersTheSpline) {
 
     EXPECT_EQ(widget<demogui::GUIRadioButton>("radiobutton_splinetype").selectedValue(), 1);
     EXPECT_EQ(widget<demogui::GUIRadioButton>("radiobutton_editmode").selectedValue(), 1);
-    const std::pair<const char*, float> sliders[] = {{"slider_stiffness", 0.5f}, {"slider_tension", 0.0f},
-                                                     {"slider_bias", 0.0f},      {"slider_valuezoom", 1.0f},
+    const std::pair<const char*, float> sliders[] = {{"slider_stiffness", 0.5f},
+                                                     {"slider_tension", 0.0f},
+                                                     {"slider_bias", 0.0f},
+                                                     {"slider_valuezoom", 1.0f},
                                                      {"slider_timezoom", 8.0f}};
     for (const auto& [name, value] : sliders) EXPECT_EQ(widget<demogui::GUISlider>(name).getValue(), value) << name;
-    for (const char* name : {"checkbox_showcontrolpoints", "checkbox_showruler", "checkbox_showtimemarkers",
-                             "checkbox_clamptounity"}) {
+    for (const char* name :
+         {"checkbox_showcontrolpoints", "checkbox_showruler", "checkbox_showtimemarkers", "checkbox_clamptounity"}) {
         EXPECT_TRUE(widget<demogui::GUICheckbox>(name).isChecked()) << name;
     }
     EXPECT_FALSE(widget<demogui::GUIButton>("button_setcontrolpoint").isEnabled());
@@ -475,7 +477,8 @@ TEST_F(EditorFileTest, ReloadReadsTheFileOfTheCurrentName) {
 
 TEST_F(EditorFileTest, BadFilesGiveOneMessageAndLeaveTheSplineUsable) {
     std::string many;
-    for (int i = 2999; i >= 0; --i) many += "controlpoint " + std::to_string(i) + " = " + std::to_string(i * 10) + " 0.5 false -1\n";
+    for (int i = 2999; i >= 0; --i)
+        many += "controlpoint " + std::to_string(i) + " = " + std::to_string(i * 10) + " 0.5 false -1\n";
     struct Case {
         const char* what;
         const char* file;  // null: no file at all
@@ -485,13 +488,29 @@ TEST_F(EditorFileTest, BadFilesGiveOneMessageAndLeaveTheSplineUsable) {
         std::string message;
     } cases[] = {
         {"no file", nullptr, "", {6400}, 1, "there is no spline file data/splines/testispline.txt"},
-        {"garbage", "testispline", "\x01\xff garbage\n= = =\ncontrolpoint\n", {0}, 1,
+        {"garbage",
+         "testispline",
+         "\x01\xff garbage\n= = =\ncontrolpoint\n",
+         {0},
+         1,
          "reloaded data/splines/testispline.txt with 1 points"},
-        {"no points", "testispline", "name = x\ntype = 3\nnonsense\n", {6400}, 1,
+        {"no points",
+         "testispline",
+         "name = x\ntype = 3\nnonsense\n",
+         {6400},
+         1,
          "no control points in data/splines/testispline.txt, the spline is left as it was"},
-        {"out of order", "testispline", "controlpoint 0 = 900 0 false -1\ncontrolpoint 1 = 100 1 false -1\n",
-         {100, 900}, 2, "reloaded data/splines/testispline.txt with 2 points"},
-        {"thousands, backwards", "testispline", many, {0, 10}, 3000,
+        {"out of order",
+         "testispline",
+         "controlpoint 0 = 900 0 false -1\ncontrolpoint 1 = 100 1 false -1\n",
+         {100, 900},
+         2,
+         "reloaded data/splines/testispline.txt with 2 points"},
+        {"thousands, backwards",
+         "testispline",
+         many,
+         {0, 10},
+         3000,
          "reloaded data/splines/testispline.txt with 3000 points"},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,7 @@ TEST_F(TimelineTest, TimeMapsAtAHundredMillisecondsAPixelAroundTheCentre) {
         int now, width, x;
     } cases[] = {
         {0, 0, 1280, 640},       {5000, 0, 1280, 690},   {-5000, 0, 1280, 590},
-        {99, 0, 1280, 640},      {-99, 0, 1280, 640},    // truncated toward zero either side
+        {99, 0, 1280, 640},      {-99, 0, 1280, 640},  // truncated toward zero either side
         {1000, 2000, 1280, 630}, {64000, 0, 1280, 1280}, {3000000000LL, 0, 1280, 30000640},
         {0, 0, 1921, 960},
     };
@@ -57,10 +57,10 @@ TEST_F(TimelineTest, TimeMapsAtAHundredMillisecondsAPixelAroundTheCentre) {
 
 TEST_F(TimelineTest, EntriesOnTheScreenAreBoxedAndLabelledAndThoseWhollyOffItAreLeftOut) {
     demo->addTimelineEntry("velmora", 0, 5000, 0);
-    demo->addTimelineEntry("past", -200000, -64100, 0);   // ends just left of x 0
-    demo->addTimelineEntry("future", 64100, 90000, 0);    // starts just right of the edge
-    demo->addTimelineEntry("long", -500000, 100, 0);      // starts far left, ends on screen
-    demo->addTimelineEntry("edge", 64000, 70000, 0);      // starts exactly on the right edge
+    demo->addTimelineEntry("past", -200000, -64100, 0);  // ends just left of x 0
+    demo->addTimelineEntry("future", 64100, 90000, 0);   // starts just right of the edge
+    demo->addTimelineEntry("long", -500000, 100, 0);     // starts far left, ends on screen
+    demo->addTimelineEntry("edge", 64000, 70000, 0);     // starts exactly on the right edge
 
     const demogui::TimelineLayout rows = window().layout(0);
     // By ascending start.
@@ -68,9 +68,9 @@ TEST_F(TimelineTest, EntriesOnTheScreenAreBoxedAndLabelledAndThoseWhollyOffItAre
     ASSERT_EQ(rows.entries.size(), 3u);
     const TimelineBox& velmora = rows.entries[1];
     EXPECT_EQ(velmora.top, 330);
-    EXPECT_EQ(velmora.labels, (std::vector<TimelineLabel>{{655, 340, "effect: velmora", 10},
-                                                          {655, 330 + 10 + 12, "[0, 5000]", 10},
-                                                          {690, 390, "5000", 40}}));
+    EXPECT_EQ(velmora.labels,
+              (std::vector<TimelineLabel>{
+                  {655, 340, "effect: velmora", 10}, {655, 330 + 10 + 12, "[0, 5000]", 10}, {690, 390, "5000", 40}}));
     EXPECT_TRUE(velmora.marks.empty());
 
     // Later the same entry has scrolled left by a pixel a tenth of a second.

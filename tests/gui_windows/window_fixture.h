@@ -10,9 +10,9 @@
 #include "core/demo_system.h"
 #include "core/sync_registry.h"
 #include "gui/gui_context.h"
+#include "gui/gui_fixture.h"
 #include "gui/gui_manager.h"
 #include "gui/input_snapshot.h"
-#include "gui/gui_fixture.h"
 #include "splines/spline_registry.h"
 #include "support/scratch_folder.h"
 

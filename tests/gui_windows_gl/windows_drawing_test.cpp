@@ -31,8 +31,8 @@ constexpr int kSize = GLTestContext::kWidth;
 // A demo for the whole binary: a demo's teardown closes the system's window, which the other
 // tests still draw into, so this one is never torn down.
 democore::Demo& sharedDemo() {
-    static democore::Demo* demo =
-        new democore::Demo(democore::kDemoProduction, "data/script.txt", [](democore::StartupConfig&) { return false; });
+    static democore::Demo* demo = new democore::Demo(democore::kDemoProduction, "data/script.txt",
+                                                     [](democore::StartupConfig&) { return false; });
     return *demo;
 }
 
@@ -81,11 +81,11 @@ protected:
 };
 
 TEST_F(WindowsDrawingTest, TheTimelineDrawsItsMarkersAndBoxesWhereTheAxisPutsThem) {
-    sharedDemo().setEndTime(6000);                 // x 128 + 60
+    sharedDemo().setEndTime(6000);                      // x 128 + 60
     sharedDemo().addTimelineEntry("a", 2000, 5000, 0);  // x 148 … 178, rows 30 … 80
-    DemoSystem::instance().setJumpTime(-4000);     // x 88
+    DemoSystem::instance().setJumpTime(-4000);          // x 88
     democore::TriggerList hits("t");
-    hits.add({-6000, 2000, 1.0f});                 // x 68 … 88, row 170 … 220
+    hits.add({-6000, 2000, 1.0f});  // x 68 … 88, row 170 … 220
     democore::SyncRegistry::instance().registerTriggers("t", hits);
 
     demogui::TimelineWindow timeline(&sharedDemo());
@@ -95,7 +95,7 @@ TEST_F(WindowsDrawingTest, TheTimelineDrawsItsMarkersAndBoxesWhereTheAxisPutsThe
     timeline.draw();
     demogui::endDraw();
 
-    EXPECT_TRUE(nearX(128, 100, red));   // now, from y 15 down
+    EXPECT_TRUE(nearX(128, 100, red));  // now, from y 15 down
     EXPECT_TRUE(background(at(128, 8)));
     EXPECT_TRUE(nearX(188, 100, red));   // the demo's end
     EXPECT_TRUE(nearX(88, 100, blue));   // the jump time
