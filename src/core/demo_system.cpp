@@ -24,6 +24,7 @@ DemoSystem::~DemoSystem() = default;
 void DemoSystem::resetCounters() {
     loadTotal_ = 0;
     loadDone_ = 0;
+    loadingBarPacer_.reset();
     frameCount_ = 0;
     lastFrameTime_ = 0;
     elapsed_ = 0;

@@ -6,6 +6,7 @@
 
 #include "core/demo_system.h"
 #include "core/log.h"
+#include "gfx/blank_texture.h"
 #include "gfx/image_decoder.h"
 #include "gfx/render_statistics.h"
 #include "platform/file_listing.h"
@@ -40,6 +41,13 @@ void setFilter(bool linear) {
 void setWrap(GLint mode) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
+// A surface is made on the GPU; a picture needs all its bytes.
+bool canUpload(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return false;
+    const auto bytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    return image.surface || image.pixels.size() >= bytes;
 }
 
 std::string extensionOf(const std::string& name) { return name.size() < 3 ? name : name.substr(name.size() - 3); }
@@ -119,17 +127,18 @@ void TextureManager::uploadTextures() {
     DemoSystem& system = DemoSystem::instance();
     int count = 0;
     std::int64_t bytes = 0;
-    for (const auto& [name, image] : images_) {
+    for (auto& [name, image] : images_) {
         if (!getOptions(name)) setOptions(name, TextureOptions{});
         const TextureOptions& options = *getOptions(name);
-        const auto expectedBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
-        if (options.upload && (image.width <= 0 || image.height <= 0 || image.pixels.size() < expectedBytes)) {
+        if (options.upload && !canUpload(image)) {
             // GL would read past the pixels (or be asked for an empty texture).
             Log::line("cannot upload texture ", name, " of size ", image.width, "x", image.height);
         } else if (options.upload) {
             upload(name, image, options);
             ++count;
-            bytes += static_cast<std::int64_t>(expectedBytes);
+            bytes += static_cast<std::int64_t>(image.width) * image.height * 4;
+            // The texture holds the picture now; width and height stay for the scenes.
+            std::vector<std::uint8_t>().swap(image.pixels);
         }
         system.addLoadDone(1);
         system.drawLoadingBar();
@@ -143,12 +152,18 @@ void TextureManager::upload(const std::string& name, const Image& image, const T
     glGenTextures(1, &texture.glName);
     glBindTexture(GL_TEXTURE_2D, texture.glName);
     setWrap(GL_CLAMP_TO_EDGE);
-    if (uploadsWithoutMipmaps(image, options)) {
+    const bool mipmapped = !uploadsWithoutMipmaps(image, options);
+    if (!mipmapped) {
         setFilter(options.filter);
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
+    if (image.surface && image.pixels.empty()) {
+        allocateBlankTexture(image.width, image.height, mipmapped);
+    } else if (!mipmapped) {
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    } else {
         gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     }
     textures_[name] = texture;

@@ -52,7 +52,9 @@ public:
     [[nodiscard]] bool startFBOManager();
     // Decodes every picture of the graphics folder, advancing the loading bar.
     void loadImages();
-    // Turns every image whose options allow it into a GL texture, advancing the loading bar.
+    // Turns every image whose options allow it into a GL texture, advancing the loading bar. An
+    // uploaded picture's pixels are freed (its width and height stay); render-target surfaces
+    // are made on the GPU.
     void uploadTextures();
 
     // unit is GL_TEXTURE0 … GL_TEXTURE7.

@@ -75,7 +75,7 @@ void ScriptLoader::parseRenderTarget(const std::string& name) {
         } else if (width > kMaxRenderTargetSide || height > kMaxRenderTargetSide) {
             parseError("rendertarget definition too large!");
         } else if (!existing || image.width != width || image.height != height) {
-            image = Image(width, height);
+            image = Image::blankSurface(width, height);
         }
     }
     if (!existing) textures.setImage(name, std::move(created));
