@@ -82,6 +82,7 @@ void TextureManager::reset() {
     images_.clear();
     options_.clear();
     textures_.clear();
+    renderTargetBytes_.clear();
     boundName_.fill(kNoTexture);
 }
 

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,15 @@ public:
     // All options in name order, for writing them back as script text.
     const std::map<std::string, TextureOptions>& allOptions() const { return options_; }
 
+    // Bytes of the render-target surfaces declared so far, by name, so the script can keep
+    // their total within a budget; a name declared again replaces its earlier size.
+    void noteRenderTarget(const std::string& name, std::int64_t bytes) { renderTargetBytes_[name] = bytes; }
+    std::int64_t renderTargetBytesExcept(const std::string& name) const {
+        std::int64_t total = 0;
+        for (const auto& [other, bytes] : renderTargetBytes_) total += other == name ? 0 : bytes;
+        return total;
+    }
+
     // Creates the render-target framebuffers; needs the context. False when the driver has no
     // framebuffer objects (already logged and shown to the user): the program should end.
     [[nodiscard]] bool startFBOManager();
@@ -87,6 +97,7 @@ private:
     std::map<std::string, Texture> textures_;
     std::array<std::string, kUnitCount> boundName_;
     std::unique_ptr<FBOManager> fboManager_;
+    std::map<std::string, std::int64_t> renderTargetBytes_;
 };
 
 }  // namespace democore

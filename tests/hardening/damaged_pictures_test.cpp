@@ -85,11 +85,11 @@ TEST(DamagedPictures, AreRefusedWithOneLineAndTheNextPictureStillDecodes) {
     };
     for (const auto& [name, bytes, layout] : cases) {
         LogCapture log;
-        EXPECT_FALSE(decodeImageBytes(toBytes(bytes), layout, name).has_value()) << name;
+        EXPECT_FALSE(decodeImageBytes(toBytes(bytes), layout, std::string("memory ") + name).has_value()) << name;
         picture_files::writeBytes(name, bytes);
         EXPECT_FALSE(decodeImage(name, layout).has_value()) << name;
-        const std::string line = std::string("loading image ") + name + " failed!";
-        EXPECT_EQ(log.messages(), (std::vector<std::string>{line, line}));
+        EXPECT_EQ(log.messages(), (std::vector<std::string>{std::string("loading image memory ") + name + " failed!",
+                                                            std::string("loading image ") + name + " failed!"}));
     }
     LogCapture log;
     EXPECT_TRUE(decodeImage("small.jpg", PixelLayout::RGB).has_value());
