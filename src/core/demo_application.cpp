@@ -193,10 +193,13 @@ int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes) {
                          std::strerror(errno));
             return 2;
         }
-        // The log belongs beside the data being played.
-        Log::reopen("log.txt");
     }
-    return runDemo(parsed.options, registerScenes);
+    // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
+    // log.txt of the starting folder alone.
+    Log::reopen("log.txt");
+    const int exitCode = runDemo(parsed.options, registerScenes);
+    Log::flushRepeats();
+    return exitCode;
 }
 
 }  // namespace democore
