@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -383,6 +384,31 @@ inline int rounds(int argc, char** argv, int fallback) {
 // "--program PATH": another build of the program to measure (an older one, say); this build's by default.
 inline std::string program(int argc, char** argv) {
     return option(argc, argv, "--program").value_or(std::string(ENGINE_BINARY_DIR) + "/vantrelle");
+}
+
+struct Round {
+    ChildResult engine;
+    ChildResult bare;
+};
+
+// The main both benchmarks share: the bare work when this process is the child asked for it;
+// otherwise `--rounds` rounds (default `defaultRounds`) of the program and the bare work, one
+// after the other, each round handed to `report` as it ends. 1 when a round fails.
+inline int measure(int argc, char** argv, int defaultRounds, const std::function<void(int, const Round&)>& report) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 3 && std::strcmp(argv[1], "--bare") == 0) return bare::run(argv[2]);
+    const RunFolder folder;
+    const std::string engineProgram = program(argc, argv);
+    const int count = rounds(argc, argv, defaultRounds);
+    for (int round = 0; round < count; ++round) {
+        const Round r{runEngine(folder, engineProgram), runBare(folder)};
+        if (!r.engine.ok || !r.bare.ok) {
+            std::fprintf(stderr, "round %d failed: %s%s\n", round, r.engine.error.c_str(), r.bare.error.c_str());
+            return 1;
+        }
+        report(round, r);
+    }
+    return 0;
 }
 
 }  // namespace startup_bench
