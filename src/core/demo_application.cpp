@@ -190,10 +190,13 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
                          std::strerror(errno));
             return 2;
         }
-        // The log belongs beside the data being played.
-        Log::reopen("log.txt");
     }
-    return runProduction(parsed.options, recipe);
+    // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
+    // log.txt of the starting folder alone.
+    Log::reopen("log.txt");
+    const int exitCode = runProduction(parsed.options, recipe);
+    Log::flushRepeats();
+    return exitCode;
 }
 
 }  // namespace democore

@@ -24,6 +24,7 @@ DemoSystem::~DemoSystem() = default;
 void DemoSystem::resetCounters() {
     loadTotal_ = 0;
     loadDone_ = 0;
+    loadingBarPacer_.reset();
     frameCount_ = 0;
     lastFrameTime_ = 0;
     elapsed_ = 0;
@@ -106,7 +107,8 @@ void DemoSystem::setSoundEnabled(bool on) {
     soundEnabled_ = on && soundAllowed_;
     if (Sound* sound = Sound::instance()) {
         sound->setSoundOn(isSoundOn());
-        sound->setVolume(music_.get(), 1.0f);
+        // The script's sound setting is read again on every reload; the user's mute stays.
+        sound->setVolume(music_.get(), volumeOn_ ? 1.0f : 0.0f);
     }
 }
 

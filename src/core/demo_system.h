@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/demo_timer.h"
+#include "core/loading_bar.h"
 
 namespace platform {
 class GLWindow;
@@ -95,7 +96,8 @@ public:
     void addLoadDone(int n) { loadDone_ += n; }
     int getLoadTotal() const { return loadTotal_; }
     int getLoadDone() const { return loadDone_; }
-    // Draws the bar into the back buffer and shows it at once.
+    // Draws the bar into the back buffer and shows it at once, when it has visibly moved since
+    // it was last shown, at most about once per frame time, and always at its last step.
     void drawLoadingBar();
     // The drawing alone, without flush and swap.
     void drawLoadingBarImage();
@@ -142,6 +144,7 @@ private:
 
     int loadTotal_ = 0;
     int loadDone_ = 0;
+    LoadingBarPacer loadingBarPacer_;
     int frameCount_ = 0;
     int lastFrameTime_ = 0;
     int elapsed_ = 0;

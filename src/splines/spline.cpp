@@ -140,6 +140,13 @@ void Spline::appendPoint(const ControlPoint& point) {
     for (std::size_t i = 0; i + 1 < points_.size(); ++i) linkPair(i);
 }
 
+void Spline::appendPoints(const std::vector<ControlPoint>& points) {
+    points_.insert(points_.end(), points.begin(), points.end());
+    // The sort is stable and every neighbouring pair is linked again, which is what appending
+    // one point at a time arrives at.
+    normalize();
+}
+
 int Spline::neighbourTwin(int i) const {
     if (!isValidIndex(i) || !points_[i].split) return -1;
     const int twin = points_[i].twin;
