@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/video_export.h"
+
 namespace democore {
 namespace {
 
@@ -81,6 +83,18 @@ private:
                 fault("--capture needs a folder");
         } else if (name == "--capture-times") {
             captureTimes(value(name, inlineValue));
+        } else if (name == "--export") {
+            if (auto v = value(name, inlineValue); v && !v->empty())
+                o.exportPath = *v;
+            else
+                fault("--export needs a file name");
+        } else if (name == "--fps") {
+            if (const auto v = value(name, inlineValue)) {
+                o.fps = parseInt(*v, 1, kMaxExportFps);
+                if (!o.fps) fault("--fps takes 1 to " + std::to_string(kMaxExportFps) + " frames a second, not \"" + *v + "\"");
+            }
+        } else if (name == "--flash-check") {
+            o.flashCheck = true;
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -89,7 +103,7 @@ private:
 
     static bool isFlag(const std::string& name) {
         return name == "--help" || name == "--version" || name == "--no-dialog" || name == "--windowed" ||
-               name == "--fullscreen" || name == "--no-sound";
+               name == "--fullscreen" || name == "--no-sound" || name == "--flash-check";
     }
 
     bool decide(ParsedCommandLine::Action action) {
@@ -145,10 +159,11 @@ private:
     void checkCombinations() {
         const auto& o = result_.options;
         if (!o.captureTimes.empty() && !o.captureDir) fault("--capture-times needs --capture DIR");
+        fault(completeExportOptions(result_.options));
     }
 
     void fault(const std::string& message) {
-        if (result_.error.empty()) result_.error = message;
+        if (result_.error.empty() && !message.empty()) result_.error = message;
     }
 
     const std::vector<std::string>& args_;
@@ -177,6 +192,10 @@ std::string usageText(const std::string& programName) {
            "  --start MS           start the production at MS\n"
            "  --capture DIR        write frames as DIR/frame_000000.png ...\n"
            "  --capture-times T,.. capture only the first frame at or after each time (ms)\n"
+           "  --export FILE        render a video with the song: .mp4, .mkv or .webm\n"
+           "                       (1280x720 unless --size; implies --no-dialog, --no-sound)\n"
+           "  --fps N              frames a second of --export (default 60) or of a stepped run\n"
+           "  --flash-check        report photosensitive flashes (with --step, --fps or --export)\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

@@ -13,6 +13,7 @@
 
 #include "core/capture_schedule.h"
 #include "core/demo.h"
+#include "core/frame_recorder.h"
 #include "core/log.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
@@ -65,7 +66,8 @@ bool startResources(bool hasContext) {
 
 }  // namespace
 
-FrameCapturer::FrameCapturer(const LaunchOptions& options) : schedule_(options.captureTimes) {
+FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder)
+    : schedule_(options.captureTimes), recorder_(recorder) {
     if (!options.captureDir) return;
     dir_ = *options.captureDir;
     std::error_code error;
@@ -73,9 +75,14 @@ FrameCapturer::FrameCapturer(const LaunchOptions& options) : schedule_(options.c
     if (error) Log::line("could not create capture folder ", dir_);
 }
 
+void FrameCapturer::beginFrame() {
+    if (recorder_ != nullptr) recorder_->beginFrame();
+}
+
 void FrameCapturer::frame(int index, int timeMs, const platform::GLWindow& window) {
-    if (dir_.empty() || !schedule_.shouldCapture(timeMs)) return;
-    (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
+    if (!dir_.empty() && schedule_.shouldCapture(timeMs))
+        (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
+    if (recorder_ != nullptr) recorder_->endFrame(timeMs);
 }
 
 bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode) {
@@ -98,6 +105,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
     // Without a window (it could not be created) there is nothing to draw into.
     platform::GLWindow* window = system.window();
     if (window != nullptr && window->exists()) {
+        if (capturer != nullptr) capturer->beginFrame();
         glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         demo.draw();
@@ -131,6 +139,9 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     DemoSystem& system = DemoSystem::instance();
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
+    if (options.fps) system.useFrameRate(*options.fps);
+    FrameRecorder recorder(options);
+    if (!recorder.preflight()) return 1;
 
     const Demo::StartupDialog dialog = [&options](StartupConfig& config) {
         return answerStartupDialog(config, options);
@@ -156,12 +167,17 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     demo->start();
     if (options.startMs) system.seekTo(*options.startMs);
 
-    FrameCapturer capturer(options);
     int exitCode = 0;
-    for (int frame = 0;; ++frame) {
-        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode);
-        if (!keepRunning || (options.frames && frame + 1 >= *options.frames)) break;
+    if (!recorder.start("data/audio/" + system.getSong(), system.getTime(), demo->getEndTime(), system.windowWidth(),
+                        system.windowHeight())) {
+        exitCode = 1;
     }
+    FrameCapturer capturer(options, recorder.enabled() ? &recorder : nullptr);
+    for (int frame = 0; exitCode == 0; ++frame) {
+        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode);
+        if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
+    }
+    exitCode = recorder.finish(exitCode);
 
     demo->stop();
     TextureManager::instance().dumpUnusedImages();
