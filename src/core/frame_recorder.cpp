@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/demo_system.h"
 #include "core/log.h"
 #include "core/video_export.h"
 
@@ -82,6 +83,8 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
         return false;
     }
     terminal_ = isatty(STDERR_FILENO) != 0;
+    // Developer keys (time, pause) must not change what the video shows; Escape still cancels.
+    DemoSystem::instance().setDeveloperMode(false);
     Log::line("exporting ", total_, " frames at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ", path_);
     return true;
 }
@@ -143,6 +146,9 @@ void FrameRecorder::discard() {
 int FrameRecorder::finish(int exitCode) {
     if (!started_) return exitCode;
     if (!failed_) readback_.flush([this](const unsigned char* rgba, int t) { consume(rgba, t); });
+    // The window and its GL context go before this object does.
+    readback_.release();
+    target_.release();
     if (flashes_) {
         for (const std::string& line : flashSummary(flashes_->failures(), flashes_->frames())) tell(line);
     }

@@ -26,12 +26,13 @@ public:
     int height() const { return height_; }
     GLuint framebuffer() const { return framebuffer_; }
 
+    // Frees the GL objects (while the context still exists); the window is the screen again.
+    void release();
+
     // The framebuffer that stands for the screen: 0 (the window) unless an off-screen target is.
     static GLuint screenFramebuffer() { return screen_; }
 
 private:
-    void release();
-
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;
     GLuint depth_ = 0;

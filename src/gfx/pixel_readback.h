@@ -29,10 +29,11 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Frees the buffers (while the context still exists).
+    void release();
 
 private:
     void deliver(int slot, const Consumer& consumer);
-    void release();
 
     std::array<GLuint, 2> buffers_{};
     std::array<int, 2> times_{};

@@ -11,6 +11,7 @@
 #include "audio/test_songs.h"
 #include "e2e/program_run.h"
 #include "support/png_reader.h"
+#include "support/scratch_folder.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -94,6 +95,7 @@ int leftovers(const fs::path& folder = ".") {
 }  // namespace
 
 TEST(ExportRun, VideoHoldsEveryFrameWithTheSongAndMatchesTheCapture) {
+    const ScratchFolder folder;
     linkProduction();
     ASSERT_EQ(runProduction(small({"--export", "out.mp4", "--fps", "30", "--start", "60000", "--frames", "60"})), 0)
         << readFile("stderr.txt");
@@ -123,6 +125,7 @@ TEST(ExportRun, VideoHoldsEveryFrameWithTheSongAndMatchesTheCapture) {
 }
 
 TEST(ExportRun, OtherContainersCarryTheirCodecs) {
+    const ScratchFolder folder;
     fs::create_directories("data/audio");
     testsongs::writeSong("data/audio/song.wav", {testsongs::kWav16, 44100, 2, 5.0});
     writeScript(script("song = song.wav;\nendtime = 2000;\n", "green 0 2000\n"));
@@ -138,6 +141,7 @@ TEST(ExportRun, OtherContainersCarryTheirCodecs) {
 }
 
 TEST(ExportRun, FailuresLeaveNoFileAndKeepTheOldOne) {
+    const ScratchFolder folder;
     writeScript(script("song = song.wav;\nendtime = 600000;\n", "red 0 600000\n"));
     struct Case {
         const char* name;
@@ -173,6 +177,7 @@ TEST(ExportRun, FailuresLeaveNoFileAndKeepTheOldOne) {
 }
 
 TEST(ExportRun, InterruptedExportLeavesNoFile) {
+    const ScratchFolder folder;
     writeScript(script("endtime = 600000;\n", "red 0 600000\n"));
     writeFile("out.mp4", "an earlier video");
     Child child(probeProgram(), small({"--export", "out.mp4"}));
@@ -188,6 +193,7 @@ TEST(ExportRun, InterruptedExportLeavesNoFile) {
 }
 
 TEST(FlashCheckRun, FlashingFailsWithItsTimesAndSlowChangesPass) {
+    const ScratchFolder folder;
     // White entries of half a period, one after another, between 1000 and 3000 ms.
     const auto flashing = [](int periodMs) {
         std::string timeline;
