@@ -59,10 +59,7 @@ private:
             o.noSound = true;
             o.noDialog = true;
         } else if (name == "-C") {
-            if (auto v = value(name, inlineValue); v && !v->empty())
-                o.workDir = *v;
-            else
-                fault("-C needs a folder");
+            o.workDir = nonEmpty(name, inlineValue, "-C needs a folder");
         } else if (name == "--size") {
             size(value(name, inlineValue));
             o.noDialog = true;
@@ -77,17 +74,11 @@ private:
         } else if (name == "--start") {
             o.startMs = number(name, inlineValue, 0, 1 << 30);
         } else if (name == "--capture") {
-            if (auto v = value(name, inlineValue); v && !v->empty())
-                o.captureDir = *v;
-            else
-                fault("--capture needs a folder");
+            o.captureDir = nonEmpty(name, inlineValue, "--capture needs a folder");
         } else if (name == "--capture-times") {
             captureTimes(value(name, inlineValue));
         } else if (name == "--export") {
-            if (auto v = value(name, inlineValue); v && !v->empty())
-                o.exportPath = *v;
-            else
-                fault("--export needs a file name");
+            o.exportPath = nonEmpty(name, inlineValue, "--export needs a file name");
         } else if (name == "--fps") {
             if (const auto v = value(name, inlineValue)) {
                 o.fps = parseInt(*v, 1, kMaxExportFps);
@@ -115,6 +106,15 @@ private:
         if (inlineValue) return inlineValue;
         if (index_ + 1 < args_.size()) return args_[++index_];
         fault(name + " needs a value");
+        return std::nullopt;
+    }
+
+    // A value that must not be empty; nothing (and the fault) otherwise.
+    std::optional<std::string> nonEmpty(const std::string& name, const std::optional<std::string>& inlineValue,
+                                        const std::string& message) {
+        auto v = value(name, inlineValue);
+        if (v && !v->empty()) return v;
+        fault(message);
         return std::nullopt;
     }
 

@@ -23,13 +23,15 @@ std::string seconds(long long numerator, long long denominator) {
     return text;
 }
 
+// A fast preset at a low constant rate factor: near-lossless pictures while the encoder takes
+// little of the CPU the rendering needs.
 std::vector<std::string> codecArguments(VideoContainer container) {
     switch (container) {
         case VideoContainer::Mp4:
-            return {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+            return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
                     "-c:a", "aac",     "-b:a",    "192k",   "-movflags", "+faststart", "-f", "mp4"};
         case VideoContainer::Matroska:
-            return {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+            return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
                     "-c:a", "flac",    "-f",      "matroska"};
         case VideoContainer::WebM:
             return {"-c:v", "libvpx-vp9", "-crf", "30",      "-b:v", "0",   "-row-mt", "1", "-pix_fmt",
