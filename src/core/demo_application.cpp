@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,15 +23,13 @@
 #include "gfx/render_statistics.h"
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
+#include "gui/gui_frame.h"
 #include "math/color.h"
 #include "math/random.h"
 #include "platform/gl_window.h"
 
 namespace democore {
 namespace {
-
-const char* const kScriptPath = "data/script.txt";
-const char* const kTitle = "Vantrelle";
 
 // The frame is cleared to this every frame; nothing in this production changes it.
 Color3 clearColor(0.0f, 0.0f, 0.0f);
@@ -60,7 +59,6 @@ bool startResources(bool hasContext) {
         (void)fonts.addFont(row.name, row.description, row.texture);
     }
     demomath::seedFromClock();
-    // The developer GUI is initialised with the demo here once it exists.
     return true;
 }
 
@@ -85,11 +83,11 @@ void FrameCapturer::frame(int index, int timeMs, const platform::GLWindow& windo
     if (recorder_ != nullptr) recorder_->endFrame(timeMs);
 }
 
-bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode) {
+bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& exitCode, const std::string& title) {
     DemoSystem& system = DemoSystem::instance();
     system.frameUpdate();
     SyncRegistry::instance().updateBeats();
-    system.setTitle(windowTitle(system.isDeveloperMode(), system.getTime(), system.getFps()));
+    system.setTitle(windowTitle(system.isDeveloperMode(), system.getTime(), system.getFps(), title));
     bool keepRunning = demo.keepRunning();
     const platform::MessageStep messages = system.processMessages();
     if (messages.quit) {
@@ -100,7 +98,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
     system.handleKeys(demo);
     demo.update();
     RenderStatistics::reset();
-    // The developer GUI samples mouse and keys here once it exists.
+    demogui::sampleGuiInput();
 
     // Without a window (it could not be created) there is nothing to draw into.
     platform::GLWindow* window = system.window();
@@ -109,7 +107,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
         glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         demo.draw();
-        // The developer GUI draws over the frame here when it is visible, once it exists.
+        demogui::drawGuiIfShown();
         if (!system.isGuiVisible()) DebugText::instance().draw();
         if (capturer != nullptr) capturer->frame(frameIndex, system.getTime(), *window);
         system.swapBuffers();
@@ -117,8 +115,8 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
     return keepRunning;
 }
 
-std::string windowTitle(bool developerMode, int timeMs, float fps) {
-    if (!developerMode) return kTitle;
+std::string windowTitle(bool developerMode, int timeMs, float fps, const std::string& productionTitle) {
+    if (!developerMode) return productionTitle;
     std::ostringstream title;
     title << "time = " << timeMs << " fps = " << fps;
     return title.str();
@@ -135,7 +133,7 @@ bool answerStartupDialog(StartupConfig& config, const LaunchOptions& options) {
     return true;
 }
 
-int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) {
+int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) {
     DemoSystem& system = DemoSystem::instance();
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
@@ -143,10 +141,11 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     FrameRecorder recorder(options);
     if (!recorder.preflight()) return 1;
 
-    const Demo::StartupDialog dialog = [&options](StartupConfig& config) {
+    const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
+        config.setTitle(recipe.title);
         return answerStartupDialog(config, options);
     };
-    auto demo = std::make_unique<Demo>(kDemoProduction, kScriptPath, dialog);
+    std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
     if (!demo->isReady()) {
         demo.reset();
         return 0;
@@ -158,7 +157,7 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
         demo.reset();
         return 0;
     }
-    if (registerScenes) registerScenes(*demo);
+    if (recipe.prepare) recipe.prepare(*demo);
     if (hasContext) {
         TextureManager::instance().uploadTextures();
         ShaderManager::instance().loadShaders();
@@ -168,13 +167,16 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     if (options.startMs) system.seekTo(*options.startMs);
 
     int exitCode = 0;
-    if (!recorder.start("data/audio/" + system.getSong(), system.getTime(), demo->getEndTime(), system.windowWidth(),
+    // Only a timeline production has an end; others are recorded until --frames or a quit.
+    const auto* timeline = dynamic_cast<const Demo*>(demo.get());
+    if (!recorder.start("data/audio/" + system.getSong(), system.getTime(),
+                        timeline != nullptr ? timeline->getEndTime() : INT_MAX, system.windowWidth(),
                         system.windowHeight())) {
         exitCode = 1;
     }
     FrameCapturer capturer(options, recorder.enabled() ? &recorder : nullptr);
     for (int frame = 0; exitCode == 0; ++frame) {
-        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode);
+        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
         if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
     }
     exitCode = recorder.finish(exitCode);
@@ -186,9 +188,9 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     return exitCode;
 }
 
-int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes) {
+int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "vantrelle").filename().string();
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : recipe.title).filename().string();
     const ParsedCommandLine parsed = parseCommandLine(args);
     switch (parsed.action) {
         case ParsedCommandLine::Action::Help:
@@ -212,7 +214,7 @@ int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes) {
         // The log belongs beside the data being played.
         Log::reopen("log.txt");
     }
-    return runDemo(parsed.options, registerScenes);
+    return runProduction(parsed.options, recipe);
 }
 
 }  // namespace democore
