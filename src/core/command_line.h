@@ -21,6 +21,9 @@ struct LaunchOptions {
     std::optional<int> startMs;  // demo time to start at
     std::optional<std::string> captureDir;
     std::vector<int> captureTimes;  // ascending; empty: every frame is captured
+    std::optional<std::string> exportPath;  // --export FILE: a video with the soundtrack
+    std::optional<int> fps;                 // stepped clock at N frames a second
+    bool flashCheck = false;                // photosensitivity check of a stepped run
 };
 
 struct ParsedCommandLine {
