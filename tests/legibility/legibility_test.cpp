@@ -94,6 +94,9 @@ std::string sizeUnderTest() {
 }
 
 TEST(Legibility, EveryLineStandsOutFromThePicturesAtItsFullStrength) {
+#ifdef LEGIBILITY_MEASURE_ONLY
+    GTEST_SKIP() << "two whole runs of the production are too slow in this build";
+#endif
     const std::vector<Moment> list = moments();
     std::string times;
     for (const Moment& moment : list) {
