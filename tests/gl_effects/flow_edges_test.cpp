@@ -2,7 +2,7 @@
 // come from that edge, never from the opposite one (the targets repeat at their edges).
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 
 #include "gl_effects/effects_fixture.h"
 
@@ -33,21 +33,10 @@ EdgeLight edgeLight(const Pixels& pixels) {
 }
 
 TEST_F(FlowEdgesTest, LightAtOneEdgeNeverComesBackAtTheOpposite) {
-    struct Case {
-        const char* name;
-        std::function<void(float)> run;
-        std::function<std::string()> written;
-    };
     // Every field has stretches that run into the left or the bottom edge within these times:
     // the background's steady drift to the right, the hand's draught upwards, the colour
     // flow's swirls.
-    const Case cases[] = {
-        {"colour", [](float t) { post().colorFlow(t); }, [] { return post().colorFlowWriteTarget(); }},
-        {"background", [](float t) { post().backgroundFlow(t, 0.0f, 0.98f); },
-         [] { return post().backgroundWriteTarget(); }},
-        {"hand", [](float t) { post().handFlow(t, 0.0f, 0.98f); }, [] { return post().handFlowWriteTarget(); }},
-    };
-    for (const Case& c : cases) {
+    for (const FlowCase& c : flowCases()) {
         SCOPED_TRACE(c.name);
         EdgeLight light;
         for (int frame = 0; frame < 24; ++frame) {
