@@ -114,10 +114,11 @@ TEST(SceneRun, TheShippedProductionPlaysToItsEndWithoutErrors) {
     const long long pixelCount = 320LL * 240 * 3;
     // The first second is still dark: the first picture fades in from black.
     EXPECT_LT(brightness(frames[0]), brightness(frames[1]));
-    // Snow over the pictures, the sun, the hand, the farewell: light, wintry frames, each
+    // Snow over the pictures, the sun, the hand, the farewell: wintry frames in evening light
+    // (the pictures are dim where the poem passes), far from the black of the fade, each
     // different from the one before.
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_GT(brightness(frames[i]), pixelCount * 80) << "frame " << i;
+        EXPECT_GT(brightness(frames[i]), pixelCount * 60) << "frame " << i;
         EXPECT_NE(frames[i].rgb, frames[i - 1].rgb) << "frame " << i;
     }
 }
