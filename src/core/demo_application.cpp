@@ -21,6 +21,7 @@
 #include "gfx/render_statistics.h"
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
+#include "gui/gui_frame.h"
 #include "math/color.h"
 #include "math/random.h"
 #include "platform/gl_window.h"
@@ -59,7 +60,6 @@ bool startResources(bool hasContext) {
         (void)fonts.addFont(row.name, row.description, row.texture);
     }
     demomath::seedFromClock();
-    // The developer GUI is initialised with the demo here once it exists.
     return true;
 }
 
@@ -93,7 +93,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
     system.handleKeys(demo);
     demo.update();
     RenderStatistics::reset();
-    // The developer GUI samples mouse and keys here once it exists.
+    demogui::sampleGuiInput();
 
     // Without a window (it could not be created) there is nothing to draw into.
     platform::GLWindow* window = system.window();
@@ -101,7 +101,7 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
         glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         demo.draw();
-        // The developer GUI draws over the frame here when it is visible, once it exists.
+        demogui::drawGuiIfShown();
         if (!system.isGuiVisible()) DebugText::instance().draw();
         if (capturer != nullptr) capturer->frame(frameIndex, system.getTime(), *window);
         system.swapBuffers();
@@ -147,6 +147,7 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
         demo.reset();
         return 0;
     }
+    demogui::startGui(*demo);
     if (registerScenes) registerScenes(*demo);
     if (hasContext) {
         TextureManager::instance().uploadTextures();

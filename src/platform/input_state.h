@@ -12,7 +12,11 @@ namespace platform {
 class InputState {
 public:
     // Start of a message step: the key hits of the previous step are forgotten.
-    void beginMessageStep() { keyHit_.fill(false); }
+    void beginMessageStep() {
+        keyHit_.fill(false);
+        leftHit_ = false;
+        rightHit_ = false;
+    }
 
     void keyPressed(int virtualKey);
     void keyReleased(int virtualKey);
@@ -24,8 +28,14 @@ public:
         mouseX_ = x;
         mouseY_ = y;
     }
-    void leftButton(bool down) { leftDown_ = down; }
-    void rightButton(bool down) { rightDown_ = down; }
+    void leftButton(bool down) {
+        leftDown_ = down;
+        leftHit_ = leftHit_ || down;
+    }
+    void rightButton(bool down) {
+        rightDown_ = down;
+        rightHit_ = rightHit_ || down;
+    }
     // One notch is 120 units; positive turns away from the user.
     void wheelTurned(int notches) { wheel_ += 120.0f * static_cast<float>(notches); }
 
@@ -34,6 +44,10 @@ public:
     float wheel() const { return wheel_; }
     bool isLeftDown() const { return leftDown_; }
     bool isRightDown() const { return rightDown_; }
+    // The button went down during this message step, even if it is up again already: a quick
+    // click must not vanish between two frames.
+    bool wasLeftHit() const { return leftHit_; }
+    bool wasRightHit() const { return rightHit_; }
 
 private:
     static bool inRange(int virtualKey) { return virtualKey > 0 && virtualKey < kVirtualKeyCount; }
@@ -47,6 +61,8 @@ private:
     float wheel_ = 0.0f;
     bool leftDown_ = false;
     bool rightDown_ = false;
+    bool leftHit_ = false;
+    bool rightHit_ = false;
 };
 
 }  // namespace platform

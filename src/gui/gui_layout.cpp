@@ -1,0 +1,59 @@
+// The manager's layout and views, and the factory of its windows.
+#include "gui/general_info_window.h"
+#include "gui/gui_window_ids.h"
+#include "gui/help_window.h"
+#include "gui/render_statistics_window.h"
+
+namespace demogui {
+
+WindowRect windowRect(WindowId id, int screenWidth, int screenHeight) {
+    (void)screenHeight;
+    switch (id) {
+        case WindowId::Timeline:
+            return {0, 300, screenWidth, 250};
+        case WindowId::SplineEditor:
+            return {0, 100, screenWidth, 550};
+        case WindowId::GeneralInfo:
+            return {20, 35, 140, 72};
+        case WindowId::RenderStatistics:
+            return {20, 120, 150, 70};
+        case WindowId::Help:
+            return {screenWidth - 200, 35, 150, 72};
+        case WindowId::Count:
+            break;
+    }
+    return {};
+}
+
+WindowRect dialogRect(int screenWidth, int screenHeight) {
+    return {(screenWidth - 200) / 2, (screenHeight - 100) / 2, 200, 100};
+}
+
+const std::vector<WindowId>& viewMembers(int view) {
+    static const std::vector<WindowId> views[] = {
+        {WindowId::Timeline, WindowId::GeneralInfo, WindowId::RenderStatistics, WindowId::Help},
+        {WindowId::SplineEditor},
+        {WindowId::GeneralInfo, WindowId::RenderStatistics, WindowId::Help},
+    };
+    static const std::vector<WindowId> none;
+    return view >= 1 && view <= 3 ? views[view - 1] : none;
+}
+
+std::unique_ptr<GUIWindow> createWindow(WindowId id, democore::Demo* demo) {
+    (void)demo;  // the timeline window takes the demo before it is built
+    switch (id) {
+        case WindowId::GeneralInfo:
+            return std::make_unique<GeneralInfoWindow>();
+        case WindowId::RenderStatistics:
+            return std::make_unique<RenderStatisticsWindow>();
+        case WindowId::Help:
+            return std::make_unique<HelpWindow>();
+        case WindowId::Timeline:
+        case WindowId::SplineEditor:
+        case WindowId::Count:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace demogui

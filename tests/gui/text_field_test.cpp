@@ -1,0 +1,161 @@
+// The text field: editing keys at the ends of the line, case, what it refuses to hold, widening,
+// the cursor a click places, and word wrapping.
+#include <gtest/gtest.h>
+
+#include "gui/gui_text_field.h"
+#include "gui/gui_window.h"
+#include "gui_fixture.h"
+#include "support/log_capture.h"
+
+using namespace guitest;
+using demogui::GUITextField;
+
+namespace {
+
+class PlainWindow : public demogui::GUIWindow {
+public:
+    PlainWindow() { setRect(0, 0, 600, 400); }
+    void build() override {}
+    void draw() override {}
+};
+
+class TextFieldTest : public GuiTest {
+protected:
+    GUITextField* editable(const std::string& text, int width = 200) {
+        GUITextField* field = window.addTextField("textfield_t", 0, 0, width, kRow, text);
+        field->setEditable(true);
+        return field;
+    }
+    GUITextField* wrapped(int width, const std::string& text) {
+        GUITextField* field = window.addTextField("textfield_w", 0, 0, width, 60, "");
+        field->setWrapped(true);
+        field->setText(text);
+        return field;
+    }
+    void type(GUITextField* field, std::initializer_list<int> codes) {
+        for (int code : codes) field->onKey(code);
+    }
+    PlainWindow window;
+};
+
+TEST_F(TextFieldTest, EditingKeysWorkAtTheCursorAndChangeNothingAtTheEnds) {
+    LogCapture log;
+    GUITextField* field = editable("abc");
+    field->startEditing();  // before the last character
+    EXPECT_EQ(field->cursor(), 2);
+    type(field, {'X'});
+    EXPECT_EQ(field->getText(), "abxc");
+    type(field, {GUITextField::kLeft, GUITextField::kLeft, GUITextField::kLeft, GUITextField::kLeft});
+    EXPECT_EQ(field->cursor(), 0);
+    log.clear();
+    type(field, {GUITextField::kBackspace});  // at 0: nothing, but still logged
+    EXPECT_EQ(field->getText(), "abxc");
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"textfield keypress = 8"}));
+    type(field, {GUITextField::kDelete});
+    EXPECT_EQ(field->getText(), "bxc");
+    type(field, {GUITextField::kRight, GUITextField::kRight, GUITextField::kRight, GUITextField::kRight});
+    EXPECT_EQ(field->cursor(), 3);
+    type(field, {GUITextField::kDelete});  // at the end: nothing
+    EXPECT_EQ(field->getText(), "bxc");
+    log.clear();
+    type(field, {GUITextField::kBackspace});
+    EXPECT_EQ(field->getText(), "bx");
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"textfield keypress = 8", "string[0] = b", "string[1] = x",
+                                                        "string[2] = c"}));
+    type(field, {33, 34, 35, 36, 38, 40, 45});  // paging, Up, Down and Insert are ignored
+    EXPECT_EQ(field->getText(), "bx");
+    type(field, {GUITextField::kReturn});
+    EXPECT_FALSE(field->isEditing());
+}
+
+TEST_F(TextFieldTest, DeleteOnAnEmptyLineChangesNothing) {
+    GUITextField* field = editable("");
+    field->startEditing();
+    EXPECT_EQ(field->cursor(), 0);  // never before the start, even with no character
+    type(field, {GUITextField::kDelete, GUITextField::kBackspace});
+    EXPECT_EQ(field->getText(), "");
+    type(field, {'Q'});
+    EXPECT_EQ(field->getText(), "q");
+}
+
+TEST_F(TextFieldTest, LettersFollowShiftAndOnlyPrintableCharactersGetIn) {
+    GUITextField* field = editable("");
+    type(field, {'A', '7', 32, 44, 59, 63});
+    EXPECT_EQ(field->getText(), "a7 ,;?");
+    demogui::setInput(holding(at(0, 0), 16));
+    type(field, {'B'});
+    EXPECT_EQ(field->getText(), "a7 ,;?B");
+    // Codes no key of the poll can send, but which a caller could pass: never stored.
+    type(field, {0, 9, 10, 27, 127, 200, -5, 1000});
+    EXPECT_EQ(field->getText(), "a7 ,;?B");
+}
+
+TEST_F(TextFieldTest, ANonEditableFieldSwallowsKeysUntilReturnLetsGo) {
+    LogCapture log;
+    GUITextField* field = window.addTextField("textfield_s", 0, 0, "fixed");
+    demogui::setInput(pressAt(5, 5));
+    EXPECT_TRUE(window.handleInput());  // clicked: it holds the window's keys
+    demogui::setInput(keyAt(5, 5, 'A'));
+    EXPECT_TRUE(window.handleInput());
+    demogui::setInput(keyAt(5, 5, GUITextField::kBackspace));
+    EXPECT_TRUE(window.handleInput());
+    EXPECT_EQ(field->getText(), "fixed");
+    EXPECT_TRUE(log.messages().empty());
+    demogui::setInput(keyAt(5, 5, GUITextField::kReturn));
+    EXPECT_FALSE(window.handleInput());
+    EXPECT_EQ(window.focus(), nullptr);
+}
+
+TEST_F(TextFieldTest, TypingWidensTheFieldAndNothingShrinksIt) {
+    GUITextField* field = editable("ab", 40);
+    EXPECT_EQ(field->width(), 40);
+    type(field, {'C', 'D', 'E'});
+    EXPECT_EQ(field->width(), 5 * kCharWidth + 10);
+    type(field, {GUITextField::kBackspace, GUITextField::kBackspace});
+    EXPECT_EQ(field->width(), 60);
+    field->setText("x");
+    EXPECT_EQ(field->width(), 60);
+    field->setText("much longer text");
+    EXPECT_EQ(field->width(), 16 * kCharWidth + 10);
+}
+
+TEST_F(TextFieldTest, AClickPutsTheCursorPastThePointerButNotAtTheEnd) {
+    GUITextField* one = editable("a");
+    demogui::setInput(pressAt(8, 5));
+    one->onLeftPressed();
+    EXPECT_TRUE(one->isEditing());
+    EXPECT_EQ(one->cursor(), 0);
+
+    GUITextField* five = window.addTextField("textfield_5", 0, 20, 200, kRow, "abcde");
+    const struct {
+        int pointer, cursor;
+    } cases[] = {{0, 1}, {9, 1}, {10, 2}, {25, 3}, {150, 4}};
+    for (const auto& c : cases) {
+        demogui::setInput(pressAt(c.pointer, 25));
+        five->onLeftPressed();
+        EXPECT_EQ(five->cursor(), c.cursor) << c.pointer;
+    }
+}
+
+TEST_F(TextFieldTest, WrappingPutsWideWordsOnLinesOfTheirOwn) {
+    EXPECT_EQ(wrapped(100, "short")->lines(), (std::vector<std::string>{"short"}));
+    // Each word + blank is 40 pixels: two fit into 100, the third does not.
+    EXPECT_EQ(wrapped(100, "abc def ghi")->lines(), (std::vector<std::string>{"abc def ", "ghi "}));
+    EXPECT_EQ(wrapped(50, "abcdefgh ab abcdefgh")->lines(),
+              (std::vector<std::string>{"", "abcdefgh ", "ab ", "abcdefgh "}));
+    GUITextField* blanks = wrapped(20, "          ");
+    EXPECT_EQ(blanks->lines().size(), 1u);  // a field always shows a line
+    EXPECT_EQ(blanks->width(), 20);         // wrapping never widens
+}
+
+TEST_F(TextFieldTest, WrappedTextKeepsItsLinesUnderEditingKeys) {
+    GUITextField* field = wrapped(200, "some text");
+    field->setEditable(true);
+    field->startEditing();
+    EXPECT_EQ(field->cursor(), 0);
+    type(field, {GUITextField::kDelete, GUITextField::kBackspace, GUITextField::kRight});
+    EXPECT_EQ(field->getText(), "some text");
+    EXPECT_EQ(field->cursor(), 0);
+}
+
+}  // namespace
