@@ -11,8 +11,8 @@
 namespace democore {
 namespace {
 
-// Longest block of lines recognised as repeating (a frame's worth of lookups that fail).
-constexpr std::size_t kMaxBlock = 64;
+// Longest block of lines recognised as repeating: a couple of frames of lookups that fail.
+constexpr std::size_t kMaxBlock = 256;
 
 struct LogFile {
     std::ofstream out;
