@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "core/demo.h"
-#include "core/demo_application.h"
+#include "core/production_recipes.h"
 #include "scenes/velmora.h"
 
 int main(int argc, char** argv) {

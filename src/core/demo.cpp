@@ -18,21 +18,7 @@ Demo::Demo(int productionType, std::string scriptPath, const StartupDialog& dial
     : DemoContext(productionType), scriptPath_(std::move(scriptPath)) {
     Log::line("initializing demo");
     loadScript();
-    DemoSystem& system = DemoSystem::instance();
-    // The script's developer mode decides the dialog's defaults.
-    config_.emplace(system.isDeveloperMode());
-    ready_ = dialog && dialog(*config_);
-    if (!ready_) return;
-
-    // A window that cannot be opened has been reported; the run goes on without one.
-    (void)system.openWindow(*config_);
-    const std::string song = system.getSong();
-    Log::line("loading sound ", song);
-    system.addLoadTotal(30);
-    system.addLoadDone(2);
-    system.drawLoadingBar();
-    system.loadMusic("data/audio/" + song);
-    system.addLoadDone(28);
+    ready_ = startProduction(config_, dialog);
 }
 
 Demo::~Demo() {

@@ -12,6 +12,7 @@
 
 #include "core/demo_context.h"
 #include "core/demo_system.h"
+#include "core/production_startup.h"
 #include "core/scene.h"
 #include "core/startup_config.h"
 #include "core/step_accumulator.h"
@@ -34,8 +35,7 @@ struct TimelineEntry {
 
 class Demo : public DemoContext {
 public:
-    // Shows the start-up dialog (or takes its answers otherwise); false when it was cancelled.
-    using StartupDialog = std::function<bool(StartupConfig&)>;
+    using StartupDialog = democore::StartupDialog;
 
     // Reads the script, runs the dialog and, when it was accepted, opens the window and loads
     // the music behind the first loading bar.

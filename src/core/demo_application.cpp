@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/capture_schedule.h"
-#include "core/demo.h"
 #include "core/log.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
@@ -28,9 +27,6 @@
 
 namespace democore {
 namespace {
-
-const char* const kScriptPath = "data/script.txt";
-const char* const kTitle = "Vantrelle";
 
 // The frame is cleared to this every frame; nothing in this production changes it.
 Color3 clearColor(0.0f, 0.0f, 0.0f);
@@ -78,11 +74,11 @@ void FrameCapturer::frame(int index, int timeMs, const platform::GLWindow& windo
     (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
 }
 
-bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode) {
+bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& exitCode, const std::string& title) {
     DemoSystem& system = DemoSystem::instance();
     system.frameUpdate();
     SyncRegistry::instance().updateBeats();
-    system.setTitle(windowTitle(system.isDeveloperMode(), system.getTime(), system.getFps()));
+    system.setTitle(windowTitle(system.isDeveloperMode(), system.getTime(), system.getFps(), title));
     bool keepRunning = demo.keepRunning();
     const platform::MessageStep messages = system.processMessages();
     if (messages.quit) {
@@ -109,8 +105,8 @@ bool runFrame(Demo& demo, FrameCapturer* capturer, int frameIndex, int& exitCode
     return keepRunning;
 }
 
-std::string windowTitle(bool developerMode, int timeMs, float fps) {
-    if (!developerMode) return kTitle;
+std::string windowTitle(bool developerMode, int timeMs, float fps, const std::string& productionTitle) {
+    if (!developerMode) return productionTitle;
     std::ostringstream title;
     title << "time = " << timeMs << " fps = " << fps;
     return title.str();
@@ -127,15 +123,16 @@ bool answerStartupDialog(StartupConfig& config, const LaunchOptions& options) {
     return true;
 }
 
-int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) {
+int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) {
     DemoSystem& system = DemoSystem::instance();
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
 
-    const Demo::StartupDialog dialog = [&options](StartupConfig& config) {
+    const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
+        config.setTitle(recipe.title);
         return answerStartupDialog(config, options);
     };
-    auto demo = std::make_unique<Demo>(kDemoProduction, kScriptPath, dialog);
+    std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
     if (!demo->isReady()) {
         demo.reset();
         return 0;
@@ -147,8 +144,7 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
         demo.reset();
         return 0;
     }
-    demogui::startGui(*demo);
-    if (registerScenes) registerScenes(*demo);
+    if (recipe.prepare) recipe.prepare(*demo);
     if (hasContext) {
         TextureManager::instance().uploadTextures();
         ShaderManager::instance().loadShaders();
@@ -160,7 +156,7 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     FrameCapturer capturer(options);
     int exitCode = 0;
     for (int frame = 0;; ++frame) {
-        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode);
+        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
         if (!keepRunning || (options.frames && frame + 1 >= *options.frames)) break;
     }
 
@@ -171,9 +167,9 @@ int runDemo(const LaunchOptions& options, const SceneRegistrar& registerScenes) 
     return exitCode;
 }
 
-int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes) {
+int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "vantrelle").filename().string();
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : recipe.title).filename().string();
     const ParsedCommandLine parsed = parseCommandLine(args);
     switch (parsed.action) {
         case ParsedCommandLine::Action::Help:
@@ -198,7 +194,7 @@ int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes) {
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");
-    const int exitCode = runDemo(parsed.options, registerScenes);
+    const int exitCode = runProduction(parsed.options, recipe);
     Log::flushRepeats();
     return exitCode;
 }

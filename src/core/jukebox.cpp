@@ -113,9 +113,14 @@ void Jukebox::requestSong(int index) {
     auto channel = std::make_unique<platform::AudioChannel>();
     if (failed(system_->playSound(*sound_, true, *channel))) return;
     channel_ = std::move(channel);
-    (void)channel_->setVolume(1.0f);
+    (void)channel_->setVolume(volume_);
     (void)channel_->setPaused(false);
     state_ = kStarted;
+}
+
+void Jukebox::setVolume(float volume) {
+    volume_ = volume;
+    if (channel_) (void)channel_->setVolume(volume_);
 }
 
 unsigned Jukebox::getPosition() const {

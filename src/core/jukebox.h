@@ -33,6 +33,11 @@ public:
     // Makes the current sound of a file; the previous song's sound is released.
     [[nodiscard]] bool load(const std::string& path);
 
+    // Volume of the songs played from now on and of the one playing; 1 is full.
+    void setVolume(float volume);
+    // Stops the playing song, if any.
+    void stop() { stopCurrent(); }
+
     const std::vector<SongInfo>& songs() const { return songs_; }
     // Length of the current sound in ms; 0 when none is loaded.
     unsigned getLength() const { return length_; }
@@ -53,6 +58,7 @@ private:
     std::vector<SongInfo> songs_;
     unsigned length_ = 0;
     int state_ = 0;
+    float volume_ = 1.0f;
     std::unique_ptr<platform::AudioSystem> system_;
     std::unique_ptr<platform::AudioSound> sound_;
     std::unique_ptr<platform::AudioChannel> channel_;

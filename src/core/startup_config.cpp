@@ -114,7 +114,7 @@ bool StartupConfig::run() {
     multisampleIndex_ = choices.multisampleIndex;
     const std::string picture = choosePicture(platform::listFiles(kPictureFolder, true));
     const std::string picturePath = picture.empty() ? std::string() : kPictureFolder + picture;
-    if (platform::showConfigDialog(kTitle, picturePath, choices) == platform::DialogOutcome::ok) {
+    if (platform::showConfigDialog(title_, picturePath, choices) == platform::DialogOutcome::ok) {
         accept(choices);
     } else {
         accepted_ = false;

@@ -47,6 +47,9 @@ public:
     // Stores what the controls held at OK. A selection outside a list falls back to the default.
     void accept(const ConfigChoices& shown);
 
+    // The dialog's caption: the production's title.
+    void setTitle(std::string title) { title_ = std::move(title); }
+
     // Single answers overridden from the command line.
     void setFullscreen(bool on) { fullscreen_ = on; }
     void setSound(bool on) { sound_ = on; }
@@ -97,6 +100,7 @@ private:
     bool sound_ = false;
     bool alwaysOnTop_ = false;
     bool accepted_ = false;
+    std::string title_ = kTitle;
 };
 
 }  // namespace democore

@@ -3,6 +3,8 @@
 #include "gui/gui_window_ids.h"
 #include "gui/help_window.h"
 #include "gui/render_statistics_window.h"
+#include "gui/spline_editor_window.h"
+#include "gui/timeline_window.h"
 
 namespace demogui {
 
@@ -40,16 +42,17 @@ const std::vector<WindowId>& viewMembers(int view) {
 }
 
 std::unique_ptr<GUIWindow> createWindow(WindowId id, democore::Demo* demo) {
-    (void)demo;  // the timeline window takes the demo before it is built
     switch (id) {
+        case WindowId::Timeline:
+            return std::make_unique<TimelineWindow>(demo);  // given the demo before it is built
+        case WindowId::SplineEditor:
+            return std::make_unique<SplineEditorWindow>();
         case WindowId::GeneralInfo:
             return std::make_unique<GeneralInfoWindow>();
         case WindowId::RenderStatistics:
             return std::make_unique<RenderStatisticsWindow>();
         case WindowId::Help:
             return std::make_unique<HelpWindow>();
-        case WindowId::Timeline:
-        case WindowId::SplineEditor:
         case WindowId::Count:
             break;
     }

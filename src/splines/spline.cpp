@@ -134,8 +134,10 @@ void Spline::appendPoint(const ControlPoint& point) {
         if (points_.size() >= 2) linkPair(points_.size() - 2);
         return;
     }
-    points_.push_back(point);
-    normalize();
+    // The points are sorted already: inserting after the last point of equal or earlier time is
+    // what the stable sort would do, without sorting thousands of points once per line of a file.
+    points_.insert(std::upper_bound(points_.begin(), points_.end(), point, earlier), point);
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) linkPair(i);
 }
 
 void Spline::appendPoints(const std::vector<ControlPoint>& points) {

@@ -8,6 +8,7 @@ TEST(WindowTitle, TimeAndFpsInDeveloperModeTheProductionTitleOtherwise) {
     EXPECT_EQ(windowTitle(true, 12345, 59.88023952f), "time = 12345 fps = 59.8802");
     EXPECT_EQ(windowTitle(true, 0, 0.0f), "time = 0 fps = 0");
     EXPECT_EQ(windowTitle(false, 12345, 59.88f), "Vantrelle");
+    EXPECT_EQ(windowTitle(false, 12345, 59.88f, "Alvesund"), "Alvesund");
 }
 
 TEST(StartupAnswers, SingleAnswersOverrideTheDialogDefaults) {

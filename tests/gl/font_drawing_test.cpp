@@ -8,6 +8,7 @@
 #include "gfx/texture_manager.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
+#include "support/test_font.h"
 #include "support/log_capture.h"
 
 using democore::DebugText;
@@ -45,20 +46,12 @@ class FontDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DEMO_WINDOW();
-        std::ofstream("tiny.fnt") << kDescription;
-        TextureManager::instance().reset();
-        TextureManager::instance().setImage("tiny_0.png", fontPage());
-        TextureManager::instance().uploadTextures();
-        FontManager::instance().clear();
-        ASSERT_TRUE(FontManager::instance().addFont("tiny", "tiny.fnt", "tiny_0.png"));
+        ASSERT_TRUE(installTestFont("tiny", kDescription, fontPage()));
         font = FontManager::instance().getFont("tiny");
         ASSERT_NE(font, nullptr);
         log.clear();
     }
-    void TearDown() override {
-        TextureManager::instance().reset();
-        FontManager::instance().clear();
-    }
+    void TearDown() override { removeTestFonts(); }
 
     // Colour at a window pixel, y counted down from the top as text coordinates are.
     static std::array<std::uint8_t, 4> at(int x, int y) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/demo.h"
-#include "core/demo_application.h"
+#include "core/production_recipes.h"
 #include "core/demo_system.h"
 #include "core/log.h"
 #include "core/sound.h"

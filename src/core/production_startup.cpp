@@ -1,0 +1,25 @@
+#include "core/production_startup.h"
+
+#include "core/demo_system.h"
+#include "core/log.h"
+
+namespace democore {
+
+bool startProduction(std::optional<StartupConfig>& config, const StartupDialog& dialog) {
+    DemoSystem& system = DemoSystem::instance();
+    config.emplace(system.isDeveloperMode());
+    if (!dialog || !dialog(*config)) return false;
+
+    // A window that cannot be opened has been reported; the run goes on without one.
+    (void)system.openWindow(*config);
+    const std::string song = system.getSong();
+    Log::line("loading sound ", song);
+    system.addLoadTotal(30);
+    system.addLoadDone(2);
+    system.drawLoadingBar();
+    system.loadMusic("data/audio/" + song);
+    system.addLoadDone(28);
+    return true;
+}
+
+}  // namespace democore
