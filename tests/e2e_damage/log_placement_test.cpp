@@ -8,16 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "read_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int run(const std::string& arguments) {
     const std::string command = "SDL_AUDIODRIVER=dummy " + std::string(ENGINE_BINARY_DIR) + "/vantrelle " + arguments + " > output.txt 2>&1";
