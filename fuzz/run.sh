@@ -47,6 +47,7 @@ seed() {  # seed <target>: fills build-fuzz/corpus/<target> and prints the libFu
 }
 
 mkdir -p build-fuzz/logs
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0}
 for target in "${targets[@]}"; do
   options=$(seed "$target")
   # Hangs count as findings after 10 s; a crash, leak or undefined behaviour stops the run.

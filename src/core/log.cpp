@@ -6,12 +6,13 @@
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace democore {
 namespace {
 
-// Longest block of lines recognised as repeating (a frame's worth of lookups that fail).
-constexpr std::size_t kMaxBlock = 64;
+// Longest block of lines recognised as repeating: a couple of frames of lookups that fail.
+constexpr std::size_t kMaxBlock = 256;
 
 struct LogFile {
     std::ofstream out;
@@ -47,12 +48,11 @@ struct LogFile {
                                   : "(the last " + std::to_string(period) + " lines repeated " +
                                         std::to_string(repeats) + " times)");
         }
-        const std::size_t held = matched;
-        const std::size_t block = period;
+        const std::vector<std::string> held(recent.end() - static_cast<std::ptrdiff_t>(period),
+                                            recent.end() - static_cast<std::ptrdiff_t>(period - matched));
         period = matched = 0;
         repeats = 0;
-        for (std::size_t i = 0; i < held; ++i) {
-            const std::string text = recent[recent.size() - block + i];
+        for (const std::string& text : held) {
             writeLine(text);
             remember(text);
         }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "read_file.h"
 #include <vector>
 
 #include "support/png_reader.h"
@@ -19,13 +21,6 @@ namespace fs = std::filesystem;
 
 // image1.jpg is shown in full from 5 s to 50 s; nothing else covers it at 20 s.
 constexpr int kFrameTime = 20000;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 enum class Damage { Missing, Empty, Truncated, Garbage, Folder };
 

@@ -167,12 +167,19 @@ TEST(SceneRun, AScriptThatDeclaresNothingStillRunsAndSaysWhatIsMissing) {
           "TextureManager::bindTextureFBO - can't find image postprocess_1024"}) {
         EXPECT_TRUE(contains(log, missing)) << missing;
     }
-    // The missing targets are reported every frame, not once: the frames kept being drawn.
+    // The missing targets are reported every frame, not once: the frames kept being drawn. The log
+    // folds the frames' identical blocks of lines into count lines.
     int misses = 0;
+    long long folded = 0;
     for (const std::string& line : logMessages(folder / "log.txt")) {
         misses += line == "TextureManager::bindTextureFBO - can't find image taustaflowmap";
+        const std::size_t count = line.find("repeated ");
+        if (line.rfind("(", 0) == 0 && count != std::string::npos)
+            folded = std::max(folded, std::atoll(line.c_str() + count + 9));
     }
-    EXPECT_GE(misses, 60);
+    EXPECT_GE(misses, 1);
+    EXPECT_GE(folded, 20);  // blocks of two frames (the feedback targets alternate)
+    EXPECT_LT(logMessages(folder / "log.txt").size(), 1000u);  // 60 lines a frame unfolded
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(LogRepeats, AreCountedInOneLineAtTheNextDifferentLine) {
          {"x", "a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "d"},
          {"x", "a", "b", "c", "(the last 3 lines repeated 2 times)", "a", "d"}},
         {"nothing repeated", {"a", "b", "a", "c"}, {"a", "b", "a", "c"}},
+        {"block broken part way", {"t", "f", "s", "t", "f", "c"}, {"t", "f", "s", "t", "f", "c"}},
         {"blank lines frame reports", {"", "report", "", "", "report 2"}, {"", "report", "", "", "report 2"}},
         {"count at the end", {"a", "a"}, {"a", "(repeated 1 times)"}},
     };
@@ -53,6 +54,7 @@ TEST(LogSafety, ControlBytesAreEscapedAndLatin1IsKept) {
 
 TEST(LogSafety, SymbolicLinkIsNotFollowed) {
     std::ofstream("precious.txt") << "keep me\n";
+    std::filesystem::remove("linked_log.txt");
     std::filesystem::create_symlink("precious.txt", "linked_log.txt");
     Log::reopen("linked_log.txt");
     Log::line("must not land in the link's target");

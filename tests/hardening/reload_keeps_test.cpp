@@ -15,6 +15,7 @@
 #include "core/inert_production.h"
 #include "support/log_capture.h"
 #include "support/scratch_folder.h"
+#include "stepped_system.h"
 
 using namespace democore;
 using Messages = std::vector<std::string>;
@@ -22,14 +23,8 @@ namespace vk = platform::vk;
 
 namespace {
 
-class ReloadTest : public ::testing::Test {
+class ReloadTest : public SteppedSystemTest {
 protected:
-    void SetUp() override {
-        system.reset();
-        system.initialise();
-        system.useFixedStep(10);
-    }
-    void TearDown() override { system.reset(); }
     void pressF1(Demo& demo) {
         platform::InputState& input = system.window()->input();
         input.beginMessageStep();
@@ -38,7 +33,6 @@ protected:
         input.beginMessageStep();
         input.keyReleased(vk::F1);
     }
-    DemoSystem& system = DemoSystem::instance();
 };
 
 TEST_F(ReloadTest, UnusableScriptKeepsTheTimeline) {

@@ -13,6 +13,7 @@
 #include "splines/spline.h"
 #include "splines/spline_file.h"
 #include "../script/script_fixture.h"
+#include "stepped_system.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST_F(ScriptTest, RenderTargetsTogetherStayWithinTheBudget) {
     EXPECT_EQ(load(script), log);
     // A target declared again with another size replaces its own share of the budget.
     EXPECT_TRUE(load("rendertarget rt0\n{\nwidth = 16\nheight = 16\n}\n"
+                     "rendertarget rt1\n{\nwidth = 16\nheight = 16\n}\n"
                      "rendertarget rt16\n{\nwidth = 2048\nheight = 2048\n}\n")
                     .empty());
     EXPECT_EQ(textures.getImage("rt16")->width, 2048);
@@ -74,16 +76,7 @@ TEST(SplineFileOrder, DescendingPointsEndAsAddingThemOneByOneLeavesThem) {
     EXPECT_EQ(read.points(), oneByOne.points());
 }
 
-class ExtremeTimeline : public ::testing::Test {
-protected:
-    void SetUp() override {
-        system.reset();
-        system.initialise();
-        system.useFixedStep(10);
-    }
-    void TearDown() override { system.reset(); }
-    democore::DemoSystem& system = democore::DemoSystem::instance();
-};
+using ExtremeTimeline = SteppedSystemTest;
 
 class ProgressScene : public democore::Scene {
 public:
