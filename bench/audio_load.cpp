@@ -180,7 +180,8 @@ void BM_ResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One device buffer (1024 frames) of steady playback, and the same right after a seek.
+// One device buffer (1024 frames) of steady playback, the same right after a seek, and with the
+// sound off (volume 0), which only moves the position.
 void BM_MixBuffer(benchmark::State& state) {
     const bool seekFirst = state.range(0) == 1;
     auto data = std::make_shared<platform::SoundData>();
@@ -189,6 +190,7 @@ void BM_MixBuffer(benchmark::State& state) {
     platform::Mixer mixer(kRate, 2, 4);
     platform::ChannelId id;
     if (mixer.start(data, false, id) != platform::AudioResult::ok) state.SkipWithError("start failed");
+    if (state.range(0) == 2) (void)mixer.setVolume(id, 0.0f);
     std::vector<float> out(1024 * 2);
     unsigned target = 0;
     for (auto _ : state) {
@@ -199,9 +201,9 @@ void BM_MixBuffer(benchmark::State& state) {
         mixer.mix(out.data(), 1024);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetLabel(seekFirst ? "after a seek" : "steady playback");
+    state.SetLabel(state.range(0) == 2 ? "sound off" : seekFirst ? "after a seek" : "steady playback");
 }
-BENCHMARK(BM_MixBuffer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

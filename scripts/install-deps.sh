@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libgl-dev libglu1-mesa-dev libglew-dev libdevil-dev
   libsndfile1-dev libgtk-3-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri x11-utils xdotool ffmpeg
-  libgtest-dev googletest libbenchmark-dev libpng-dev
+  libgtest-dev googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,10 +11,18 @@ uniform float feedbackamount;   // share of the last result that survives a fram
 
 const float stepLength = 0.003;  // texture coordinates per frame at full speed
 
+// The targets repeat at their edges, so a read past one side would bring back light from the
+// other. Reads stay half a texel inside; the feedback pairs are the size of the target written,
+// whose texel is one step of the quad's coordinates.
+vec2 inside(vec2 p) {
+    vec2 halfTexel = 0.5 * abs(vec2(dFdx(gl_TexCoord[0].s), dFdy(gl_TexCoord[0].t)));
+    return clamp(p, halfTexel, 1.0 - halfTexel);
+}
+
 void main() {
     vec2 uv = gl_TexCoord[0].st;
     vec2 flow = (texture2D(flowmap, uv).rg - 0.5) * 2.0 * stepLength;
-    vec3 carried = texture2D(sourcefeed, uv - flow).rgb;
+    vec3 carried = texture2D(sourcefeed, inside(uv - flow)).rgb;
     carried = mix(carried, carried.gbr, 0.06 * coloramount);
     // The constant keeps faint trails from sticking: in 8 bits a pure product rounds back up.
     vec3 trail = max(carried * feedbackamount - 1.0 / 255.0, 0.0);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/video_export.h"
+
 namespace democore {
 namespace {
 
@@ -57,10 +59,7 @@ private:
             o.noSound = true;
             o.noDialog = true;
         } else if (name == "-C") {
-            if (auto v = value(name, inlineValue); v && !v->empty())
-                o.workDir = *v;
-            else
-                fault("-C needs a folder");
+            o.workDir = nonEmpty(name, inlineValue, "-C needs a folder");
         } else if (name == "--size") {
             size(value(name, inlineValue));
             o.noDialog = true;
@@ -75,14 +74,20 @@ private:
         } else if (name == "--start") {
             o.startMs = number(name, inlineValue, 0, 1 << 30);
         } else if (name == "--capture") {
-            if (auto v = value(name, inlineValue); v && !v->empty())
-                o.captureDir = *v;
-            else
-                fault("--capture needs a folder");
+            o.captureDir = nonEmpty(name, inlineValue, "--capture needs a folder");
         } else if (name == "--capture-times") {
             captureTimes(value(name, inlineValue));
         } else if (name == "--no-watch") {
             o.noWatch = true;
+        } else if (name == "--export") {
+            o.exportPath = nonEmpty(name, inlineValue, "--export needs a file name");
+        } else if (name == "--fps") {
+            if (const auto v = value(name, inlineValue)) {
+                o.fps = parseInt(*v, 1, kMaxExportFps);
+                if (!o.fps) fault("--fps takes 1 to " + std::to_string(kMaxExportFps) + " frames a second, not \"" + *v + "\"");
+            }
+        } else if (name == "--flash-check") {
+            o.flashCheck = true;
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -91,7 +96,7 @@ private:
 
     static bool isFlag(const std::string& name) {
         return name == "--help" || name == "--version" || name == "--no-dialog" || name == "--windowed" ||
-               name == "--fullscreen" || name == "--no-sound" || name == "--no-watch";
+               name == "--fullscreen" || name == "--no-sound" || name == "--flash-check" || name == "--no-watch";
     }
 
     bool decide(ParsedCommandLine::Action action) {
@@ -103,6 +108,15 @@ private:
         if (inlineValue) return inlineValue;
         if (index_ + 1 < args_.size()) return args_[++index_];
         fault(name + " needs a value");
+        return std::nullopt;
+    }
+
+    // A value that must not be empty; nothing (and the fault) otherwise.
+    std::optional<std::string> nonEmpty(const std::string& name, const std::optional<std::string>& inlineValue,
+                                        const std::string& message) {
+        auto v = value(name, inlineValue);
+        if (v && !v->empty()) return v;
+        fault(message);
         return std::nullopt;
     }
 
@@ -147,10 +161,11 @@ private:
     void checkCombinations() {
         const auto& o = result_.options;
         if (!o.captureTimes.empty() && !o.captureDir) fault("--capture-times needs --capture DIR");
+        fault(completeExportOptions(result_.options));
     }
 
     void fault(const std::string& message) {
-        if (result_.error.empty()) result_.error = message;
+        if (result_.error.empty() && !message.empty()) result_.error = message;
     }
 
     const std::vector<std::string>& args_;
@@ -180,6 +195,10 @@ std::string usageText(const std::string& programName) {
            "  --capture DIR        write frames as DIR/frame_000000.png ...\n"
            "  --capture-times T,.. capture only the first frame at or after each time (ms)\n"
            "  --no-watch           do not reload when the script or a shader is saved\n"
+           "  --export FILE        render a video with the song: .mp4, .mkv or .webm\n"
+           "                       (1280x720 unless --size; implies --no-dialog, --no-sound)\n"
+           "  --fps N              frames a second of --export (default 60) or of a stepped run\n"
+           "  --flash-check        report photosensitive flashes (with --step, --fps or --export)\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

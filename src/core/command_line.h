@@ -22,6 +22,9 @@ struct LaunchOptions {
     std::optional<std::string> captureDir;
     std::vector<int> captureTimes;  // ascending; empty: every frame is captured
     bool noWatch = false;           // no reload when the script or a shader is saved
+    std::optional<std::string> exportPath;  // --export FILE: a video with the soundtrack
+    std::optional<int> fps;                 // stepped clock at N frames a second
+    bool flashCheck = false;                // photosensitivity check of a stepped run
 };
 
 struct ParsedCommandLine {

@@ -1,8 +1,10 @@
 #include "core/demo.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/log.h"
+#include "core/script_check.h"
 #include "core/sync_registry.h"
 #include "gfx/shader_manager.h"
 #include "platform/virtual_keys.h"
@@ -75,6 +77,9 @@ void Demo::initScenes() {
 
 void Demo::start() {
     Log::line("starting demo now!");
+    std::vector<int> starts;
+    for (const auto& entry : timeline_) starts.push_back(entry->start);
+    explainEmptyRun(checkScript(scriptPath_), scriptPath_, endTime_, starts);
     running_ = true;
     DemoSystem::instance().startMusic();
 }
@@ -89,9 +94,10 @@ void Demo::update() {
     const int t = DemoSystem::instance().getTime();
     for (auto& entry : timeline_) {
         if (!entry->isActiveAt(t) || entry->scene == nullptr) continue;
-        entry->scene->progress =
-            t > entry->start ? static_cast<float>(t - entry->start) / static_cast<float>(entry->end - entry->start)
-                             : 0.0f;
+        // In 64 bits: an entry may span the whole int range.
+        const std::int64_t into = std::int64_t{t} - entry->start;
+        const std::int64_t length = std::int64_t{entry->end} - entry->start;
+        entry->scene->progress = into > 0 ? static_cast<float>(into) / static_cast<float>(length) : 0.0f;
         entry->accumulator.advance(t);
         while (entry->accumulator.ready()) {
             entry->scene->update();
@@ -132,8 +138,17 @@ void Demo::handleKeys() {
 }
 
 void Demo::reload() {
-    clearTimeline();
-    loadScript();
+    // A script that is missing, unreadable or empty (half saved, say) would clear the timeline
+    // and leave the screen black; the author keeps what is playing instead. Shaders and scenes
+    // are reloaded all the same.
+    const ScriptState state = checkScript(scriptPath_);
+    if (state == ScriptState::Usable) {
+        clearTimeline();
+        loadScript();
+    } else {
+        Log::line("script ", scriptPath_, state == ScriptState::Empty ? " is empty" : " cannot be read",
+                  ", the timeline is kept");
+    }
     ShaderManager::instance().clear();
     ShaderManager::instance().loadShaders();
     initScenes();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "core/capture_schedule.h"
+#include "core/demo.h"
+#include "core/frame_recorder.h"
 #include "core/live_authoring.h"
 #include "core/log.h"
 #include "core/sync_registry.h"
@@ -62,7 +65,8 @@ bool startResources(bool hasContext) {
 
 }  // namespace
 
-FrameCapturer::FrameCapturer(const LaunchOptions& options) : schedule_(options.captureTimes) {
+FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder)
+    : schedule_(options.captureTimes), recorder_(recorder) {
     if (!options.captureDir) return;
     dir_ = *options.captureDir;
     std::error_code error;
@@ -70,9 +74,14 @@ FrameCapturer::FrameCapturer(const LaunchOptions& options) : schedule_(options.c
     if (error) Log::line("could not create capture folder ", dir_);
 }
 
+void FrameCapturer::beginFrame() {
+    if (recorder_ != nullptr) recorder_->beginFrame();
+}
+
 void FrameCapturer::frame(int index, int timeMs, const platform::GLWindow& window) {
-    if (dir_.empty() || !schedule_.shouldCapture(timeMs)) return;
-    (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
+    if (!dir_.empty() && schedule_.shouldCapture(timeMs))
+        (void)writeFramePng(captureFileName(dir_, index), window.getWidth(), window.getHeight());
+    if (recorder_ != nullptr) recorder_->endFrame(timeMs);
 }
 
 bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& exitCode, const std::string& title) {
@@ -96,6 +105,7 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
     // Without a window (it could not be created) there is nothing to draw into.
     platform::GLWindow* window = system.window();
     if (window != nullptr && window->exists()) {
+        if (capturer != nullptr) capturer->beginFrame();
         glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         demo.draw();
@@ -129,6 +139,9 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     DemoSystem& system = DemoSystem::instance();
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
+    if (options.fps) system.useFrameRate(*options.fps);
+    FrameRecorder recorder(options);
+    if (!recorder.preflight()) return 1;
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
         config.setTitle(recipe.title);
@@ -156,12 +169,20 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     demo->start();
     if (options.startMs) system.seekTo(*options.startMs);
 
-    FrameCapturer capturer(options);
     int exitCode = 0;
-    for (int frame = 0;; ++frame) {
-        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
-        if (!keepRunning || (options.frames && frame + 1 >= *options.frames)) break;
+    // Only a timeline production has an end; others are recorded until --frames or a quit.
+    const auto* timeline = dynamic_cast<const Demo*>(demo.get());
+    if (!recorder.start("data/audio/" + system.getSong(), system.getTime(),
+                        timeline != nullptr ? timeline->getEndTime() : INT_MAX, system.windowWidth(),
+                        system.windowHeight())) {
+        exitCode = 1;
     }
+    FrameCapturer capturer(options, recorder.enabled() ? &recorder : nullptr);
+    for (int frame = 0; exitCode == 0; ++frame) {
+        const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
+        if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
+    }
+    exitCode = recorder.finish(exitCode);
 
     LiveAuthoring::instance().end();
     demo->stop();
@@ -194,10 +215,13 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
                          std::strerror(errno));
             return 2;
         }
-        // The log belongs beside the data being played.
-        Log::reopen("log.txt");
     }
-    return runProduction(parsed.options, recipe);
+    // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
+    // log.txt of the starting folder alone.
+    Log::reopen("log.txt");
+    const int exitCode = runProduction(parsed.options, recipe);
+    Log::flushRepeats();
+    return exitCode;
 }
 
 }  // namespace democore

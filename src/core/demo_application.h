@@ -21,16 +21,20 @@ class GLWindow;
 namespace democore {
 
 class Demo;
+class FrameRecorder;
 
-// Writes the frame when the run captures and this frame is one of those asked for.
+// Writes the frame when the run captures and this frame is one of those asked for, and hands
+// every frame to the recorder (export, flash check) when there is one.
 class FrameCapturer {
 public:
-    explicit FrameCapturer(const LaunchOptions& options);
+    explicit FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder = nullptr);
+    void beginFrame();
     void frame(int index, int timeMs, const platform::GLWindow& window);
 
 private:
     std::string dir_;
     CaptureSchedule schedule_;
+    FrameRecorder* recorder_ = nullptr;
 };
 
 // The production's title when the window title does not show the time.

@@ -24,6 +24,7 @@ DemoSystem::~DemoSystem() = default;
 void DemoSystem::resetCounters() {
     loadTotal_ = 0;
     loadDone_ = 0;
+    loadingBarPacer_.reset();
     frameCount_ = 0;
     lastFrameTime_ = 0;
     elapsed_ = 0;
@@ -35,13 +36,18 @@ void DemoSystem::initialise() {
     view_ = std::make_unique<platform::GLView>();
     window_->attachView(view_.get());
     clock_ = DemoTimer();
-    stepMs_.reset();
+    step_.reset();
     resetCounters();
     volumeOn_ = true;
 }
 
-void DemoSystem::useFixedStep(int stepMs) {
-    stepMs_ = stepMs;
+void DemoSystem::useFixedStep(int stepMs) { useStep({stepMs, 1}); }
+
+void DemoSystem::useFrameRate(int fps) { useStep({1000, fps}); }
+
+void DemoSystem::useStep(Step step) {
+    step_ = step;
+    steppedFrames_ = 0;
     steppedNow_ = 0;
     clock_ = DemoTimer([this] { return steppedNow_; });
 }
@@ -59,9 +65,12 @@ bool DemoSystem::loadMusic(const std::string& path) {
 }
 
 void DemoSystem::frameUpdate() {
-    if (stepMs_) {
+    if (step_) {
         clock_.advance(0, 0);  // a song length of 0 never corrects
-        steppedNow_ += static_cast<std::uint32_t>(*stepMs_);
+        ++steppedFrames_;
+        // Each frame's time from its count, so a step of a fractional millisecond never drifts.
+        steppedNow_ = static_cast<std::uint32_t>(steppedFrames_ * static_cast<std::uint64_t>(step_->numerator) /
+                                                 static_cast<std::uint64_t>(step_->denominator));
     } else {
         const int position = music_ ? static_cast<int>(music_->getPosition()) : 0;
         const int length = music_ ? static_cast<int>(music_->getLength()) : 0;
@@ -106,7 +115,8 @@ void DemoSystem::setSoundEnabled(bool on) {
     soundEnabled_ = on && soundAllowed_;
     if (Sound* sound = Sound::instance()) {
         sound->setSoundOn(isSoundOn());
-        sound->setVolume(music_.get(), 1.0f);
+        // The script's sound setting is read again on every reload; the user's mute stays.
+        sound->setVolume(music_.get(), volumeOn_ ? 1.0f : 0.0f);
     }
 }
 
@@ -182,7 +192,7 @@ void DemoSystem::reset() {
     resetCounters();
     lineWidthFactor_ = 1.0f;
     pointSizeFactor_ = 1.0f;
-    stepMs_.reset();
+    step_.reset();
     clock_ = DemoTimer();
 }
 

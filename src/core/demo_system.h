@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/demo_timer.h"
+#include "core/loading_bar.h"
 
 namespace platform {
 class GLWindow;
@@ -48,6 +49,8 @@ public:
     float getFps() const { return fps_; }
     // A deterministic clock: every frame moves time by exactly stepMs, with no music correction.
     void useFixedStep(int stepMs);
+    // The same at fps frames a second: frame k is at exactly floor(k × 1000 / fps) ms from the start.
+    void useFrameRate(int fps);
 
     // Developer mode enables the keys, the GUI and the time/fps window title.
     bool isDeveloperMode() const { return developerMode_; }
@@ -95,7 +98,8 @@ public:
     void addLoadDone(int n) { loadDone_ += n; }
     int getLoadTotal() const { return loadTotal_; }
     int getLoadDone() const { return loadDone_; }
-    // Draws the bar into the back buffer and shows it at once.
+    // Draws the bar into the back buffer and shows it at once, when it has visibly moved since
+    // it was last shown, at most about once per frame time, and always at its last step.
     void drawLoadingBar();
     // The drawing alone, without flush and swap.
     void drawLoadingBarImage();
@@ -142,6 +146,7 @@ private:
 
     int loadTotal_ = 0;
     int loadDone_ = 0;
+    LoadingBarPacer loadingBarPacer_;
     int frameCount_ = 0;
     int lastFrameTime_ = 0;
     int elapsed_ = 0;
@@ -154,8 +159,15 @@ private:
     std::unique_ptr<SoundStream> music_;
     std::function<bool()> guiInputHandler_;
 
-    // For a fixed step the clock reads this counter, which moves by the step after each frame.
-    std::optional<int> stepMs_;
+    // For a stepped clock the clock reads this counter: after k frames it stands at
+    // k × numerator / denominator ms (the step over 1, or 1000 over the frame rate).
+    struct Step {
+        int numerator = 1;
+        int denominator = 1;
+    };
+    void useStep(Step step);
+    std::optional<Step> step_;
+    std::uint64_t steppedFrames_ = 0;
     std::uint32_t steppedNow_ = 0;
     DemoTimer clock_;
 };

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "core/demo_system.h"
+#include "core/loading_bar.h"
 #include "core/log.h"
 #include "core/startup_config.h"
 #include "platform/gl_view.h"
+#include "platform/clock.h"
 #include "platform/gl_window.h"
 
 namespace democore {
@@ -36,15 +38,16 @@ bool DemoSystem::openWindow(const StartupConfig& config) {
 
 void DemoSystem::drawLoadingBar() {
     if (loadTotal_ <= 0 || !window_ || !window_->exists()) return;
+    if (!loadingBarPacer_.shouldDraw(loadDone_, loadTotal_, platform::milliseconds())) return;
     drawLoadingBarImage();
     glFlush();
     swapBuffers();
 }
 
 void DemoSystem::drawLoadingBarImage() {
-    const float f = static_cast<float>(loadDone_) / static_cast<float>(loadTotal_);
-    const float fillEnd = 412.0f + std::trunc(200.0f * f);
-    const float alpha = 1.0f - std::pow(f, 9.0f);
+    const LoadingBarLook look = loadingBarLook(loadDone_, loadTotal_);
+    const float fillEnd = look.fillEnd;
+    const float alpha = look.alpha;
 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,7 +1,9 @@
 #include "core/text_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "core/log.h"
 
@@ -21,7 +23,9 @@ std::string toLowerAscii(std::string text) {
 bool readLines(const std::string& path, std::vector<std::string>& lines, bool lowercase) {
     lines.clear();
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens for reading on Linux and then reads as an empty file.
+    std::error_code error;
+    if (!in || std::filesystem::is_directory(path, error)) {
         Log::line("Could not open file ", path, "for reading");
         return false;
     }
@@ -31,6 +35,12 @@ bool readLines(const std::string& path, std::vector<std::string>& lines, bool lo
         if (lowercase) toLowerAsciiInPlace(line);
         lines.push_back(std::move(line));
         line.clear();
+    }
+    if (in.bad()) {
+        // A read error part way through must not pass for a shorter file.
+        lines.clear();
+        Log::line("Could not open file ", path, "for reading");
+        return false;
     }
     return true;
 }

@@ -23,6 +23,13 @@ void TriggerList::add(const Trigger& trigger) {
     triggers_.insert(later, trigger);
 }
 
+void TriggerList::addAll(const std::vector<Trigger>& triggers) {
+    triggers_.insert(triggers_.end(), triggers.begin(), triggers.end());
+    // Stable, so hits of equal time keep the order they were added in, as with add.
+    std::stable_sort(triggers_.begin(), triggers_.end(),
+                     [](const Trigger& a, const Trigger& b) { return a.time < b.time; });
+}
+
 float TriggerList::envelopeSumAt(int t) const {
     float sum = 0.0f;
     for (const Trigger& trigger : triggers_) sum += envelope(trigger, t);

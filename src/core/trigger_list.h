@@ -23,6 +23,8 @@ public:
 
     // Keeps the list sorted by time; hits of equal time stay in the order they were added.
     void add(const Trigger& trigger);
+    // Adds many hits with one sort, as if added one by one in this order.
+    void addAll(const std::vector<Trigger>& triggers);
     const std::vector<Trigger>& triggers() const { return triggers_; }
 
     // Sum of the active hits' envelopes (each 1 at its time falling to 0), ignoring power.

@@ -2,6 +2,7 @@
 
 #include "core/demo_system.h"
 #include "core/log.h"
+#include "gfx/offscreen_target.h"
 #include "platform/message_box.h"
 
 namespace democore {
@@ -160,7 +161,7 @@ void FBOManager::bindDepthTextureFBO1024() {
 }
 
 void FBOManager::unbind() {
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, OffscreenTarget::screenFramebuffer());
     const DemoSystem& system = DemoSystem::instance();
     glViewport(0, 0, system.windowWidth(), system.windowHeight());
 }

@@ -31,7 +31,7 @@ public:
     // The size-specific bind for `size`; false (nothing bound) when no framebuffer has that size.
     [[nodiscard]] bool bindTextureFBOOfSize(int size, GLuint texture);
     void bindDepthTextureFBO1024();
-    // Back to the window's framebuffer and viewport.
+    // Back to the screen's framebuffer (the window's, or an export's off-screen one) and viewport.
     void unbind();
 
     // Logs the framebuffer status text followed by the label, unless the status is complete.

@@ -12,6 +12,11 @@ namespace {
 // Text is bytes; a byte above 127 is the character code 128–255, as in Latin-1 text.
 int characterCode(char byte) { return static_cast<unsigned char>(byte); }
 
+// Added as floats: a damaged font's advance and kerning cannot overflow an int between them.
+float advanceOf(const Glyph& glyph, int kerning) {
+    return static_cast<float>(glyph.xadvance) + static_cast<float>(kerning);
+}
+
 }  // namespace
 
 Font::Font(std::string name, std::string textureName) : name_(std::move(name)), textureName_(std::move(textureName)) {}
@@ -38,7 +43,7 @@ float Font::textWidth(const std::string& text) const {
     float width = 0.0f;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const Glyph* glyph = glyphForByte(text[i]);
-        if (glyph) width += static_cast<float>(glyph->xadvance + kerningAfter(*glyph, text, i)) * scale_;
+        if (glyph) width += advanceOf(*glyph, kerningAfter(*glyph, text, i)) * scale_;
     }
     return width;
 }
@@ -105,7 +110,7 @@ void Font::emitQuads(float x, float y, float z, const std::string& text, float s
         glVertex3f(right, bottom, z);
         glTexCoord2f(glyph->uLeft, glyph->vBottom);
         glVertex3f(left, bottom, z);
-        x += static_cast<float>(glyph->xadvance + kerningAfter(*glyph, text, i)) * s;
+        x += advanceOf(*glyph, kerningAfter(*glyph, text, i)) * s;
     }
     glEnd();
 }

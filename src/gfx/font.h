@@ -40,6 +40,7 @@ public:
     void setGlyph(const Glyph& glyph) { glyphs_[glyph.id] = glyph; }
     Glyph* getGlyph(int id);
     const Glyph* getGlyph(int id) const;
+    std::size_t glyphCount() const { return glyphs_.size(); }
     // The glyph that a byte of text shows: bytes are character codes 0–255.
     const Glyph* glyphForByte(char byte) const;
 

@@ -14,6 +14,12 @@ namespace {
 // Page size assumed until a "common" line gives it.
 constexpr int kDefaultPageSize = 256;
 
+// Glyph positions, sizes, offsets, advances, kerning and page sides beyond this are damage, not
+// a font; keeping them this small keeps every sum of two of them far from overflowing.
+constexpr int kMaxGlyphValue = 1 << 16;
+
+bool sane(int value) { return value >= -kMaxGlyphValue && value <= kMaxGlyphValue; }
+
 struct PageSize {
     int width = kDefaultPageSize;
     int height = kDefaultPageSize;
@@ -36,7 +42,7 @@ void readCommon(const std::vector<std::string>& tokens, Font& font, PageSize& pa
     font.setBase(number(tokens, 2));
     const int width = number(tokens, 3);
     const int height = number(tokens, 4);
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || width > kMaxGlyphValue || height > kMaxGlyphValue) {
         // Texture coordinates divide by the page size; keep the one already in force.
         Log::line("  font page size ", width, "x", height, " is not usable, keeping ", page.width, "x", page.height);
         return;
@@ -49,6 +55,10 @@ void readKerning(const std::vector<std::string>& tokens, Font& font) {
     Glyph* first = font.getGlyph(number(tokens, 1));
     const int second = number(tokens, 2);
     const int amount = number(tokens, 3);
+    if (!sane(amount)) {
+        Log::line("  kerning amount ", amount, " is out of range, skipped");
+        return;
+    }
     if (first) first->kerning[second] = amount;
 }
 
@@ -60,6 +70,12 @@ void readChar(const std::vector<std::string>& tokens, Font& font, const PageSize
     if (glyph.width < 0 || glyph.height < 0) {
         Log::line("  glyph ", glyph.id, " has a negative size ", glyph.width, "x", glyph.height, ", skipped");
         return;
+    }
+    for (int* field : fields) {
+        if (field != &glyph.id && !sane(*field)) {
+            Log::line("  glyph ", glyph.id, " has a value out of range (", *field, "), skipped");
+            return;
+        }
     }
     const auto pageWidth = static_cast<float>(page.width);
     const auto pageHeight = static_cast<float>(page.height);
@@ -112,6 +128,8 @@ bool FontManager::addFont(const std::string& name, const std::string& descriptio
     auto font = std::make_unique<Font>(name, textureName);
     PageSize page;
     for (const std::string& line : lines) readLine(line, *font, page);
+    // The font is still registered, so its users find it and simply draw nothing.
+    if (font->glyphCount() == 0) Log::line("font description ", descriptionFile, " defines no glyphs");
     fonts_[name] = std::move(font);
     return true;
 }

@@ -9,12 +9,24 @@ namespace democore {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, rows as the decoder gives them
+    // width * height * 4 bytes, rows as the decoder gives them. Empty for a render-target
+    // surface, and for a picture once it is a texture: the GL driver holds the only copy then.
+    std::vector<std::uint8_t> pixels;
+    // A render-target surface: transparent black, made on the GPU without bytes on the CPU.
+    bool surface = false;
 
     Image() = default;
-    // A zero-filled (transparent black) surface of the given size.
+    // A zero-filled (transparent black) picture of the given size, with its bytes.
     Image(int width_, int height_)
         : width(width_), height(height_), pixels(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
+
+    static Image blankSurface(int width, int height) {
+        Image image;
+        image.width = width;
+        image.height = height;
+        image.surface = true;
+        return image;
+    }
 };
 
 }  // namespace democore

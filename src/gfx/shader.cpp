@@ -64,10 +64,11 @@ void Shader::logInfo(GLuint object, const char* label) {
 
 // Sources that compile can still fail to link (a varying that does not match, say); without the
 // program's log that failure would only show as unexplained GL errors when binding.
-void Shader::logLinkFailure() const {
+void Shader::logLinkFailure() {
     GLint linked = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE) return;
+    linked_ = linked == GL_TRUE;
+    if (linked_) return;
     std::vector<GLchar> text(kInfoLogSize, '\0');
     GLsizei length = 0;
     glGetProgramInfoLog(program_, kInfoLogSize, &length, text.data());
@@ -80,14 +81,18 @@ void Shader::release() {
     glDeleteShader(fragmentShader_);
     glDeleteProgram(program_);
     vertexShader_ = fragmentShader_ = program_ = 0;
+    linked_ = false;
 }
 
-void Shader::bind() {
+bool Shader::bind() {
     RenderStatistics::countShaderBound();
     bound_ = true;
     used_ = true;
     ShaderManager::instance().makeCurrent(this);
-    glUseProgram(program_);
+    // GL refuses a program that did not link and keeps the previous one; fixed function is the
+    // predictable alternative, and the caller learns that its pass has no program.
+    glUseProgram(linked_ ? program_ : 0);
+    return linked_;
 }
 
 void Shader::warnIfNotBound() const {

@@ -21,7 +21,10 @@ public:
     // Deletes the GL objects.
     void release();
 
-    void bind();
+    // True when the program linked and is now in use; a pass that needs the program must not
+    // draw otherwise (fixed-function drawing of a full-window quad would cover the frame).
+    bool bind();
+    bool isLinked() const { return linked_; }
 
     bool setUniform1f(const std::string& name, float v0);
     bool setUniform2f(const std::string& name, float v0, float v1);
@@ -59,7 +62,7 @@ private:
 
     GLuint compile(GLenum kind, const std::string& source, const char* labelPrefix, const char* outputLabel);
     static void logInfo(GLuint object, const char* label);
-    void logLinkFailure() const;
+    void logLinkFailure();
 
     GLint uniformLocation(const std::string& name);
     GLint attribLocation(const std::string& name);
@@ -71,6 +74,7 @@ private:
 
     bool bound_ = false;
     bool used_ = false;
+    bool linked_ = false;
     std::string name_;
     GLuint vertexShader_ = 0;
     GLuint fragmentShader_ = 0;

@@ -1,7 +1,7 @@
 #include "gfx/shader_manager.h"
 
 #include <fstream>
-#include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -26,13 +26,31 @@ std::optional<std::string> readSource(const std::string& path) {
     return text.str();
 }
 
-void reportCountMismatch(const std::vector<platform::ListedFile>& vertexFiles,
-                         const std::vector<platform::ListedFile>& fragmentFiles) {
-    Log::line("Error! Vertex and fragment shader counts do not match!");
-    Log::line("    ", vertexFiles.size(), " vertex and ", fragmentFiles.size(), " fragment shaders");
-    for (const auto& file : vertexFiles) std::cout << "   vertex shader filename: " << file.key << '\n';
-    for (const auto& file : fragmentFiles) std::cout << "   fragment shader filename: " << file.key << '\n';
-    std::cout.flush();
+// The name a listed file gives its program: the lower-cased file name without ".vs" or ".fs".
+std::string stemOf(const platform::ListedFile& file) {
+    return file.key.size() > 3 ? file.key.substr(0, file.key.size() - 3) : std::string();
+}
+
+// Each vertex shader with the fragment shader of the same name. A file without its partner is
+// reported and left out, so one missing or misnamed file costs only its own program.
+std::vector<std::pair<platform::ListedFile, platform::ListedFile>> pairByName(
+    const std::vector<platform::ListedFile>& vertexFiles, const std::vector<platform::ListedFile>& fragmentFiles) {
+    std::map<std::string, platform::ListedFile> fragments;
+    for (const auto& file : fragmentFiles) fragments.emplace(stemOf(file), file);
+    std::vector<std::pair<platform::ListedFile, platform::ListedFile>> pairs;
+    for (const auto& vertex : vertexFiles) {
+        const auto fragment = fragments.find(stemOf(vertex));
+        if (fragment == fragments.end()) {
+            Log::line("Error! vertex shader ", vertex.realName, " has no fragment shader, skipped");
+            continue;
+        }
+        pairs.emplace_back(vertex, fragment->second);
+        fragments.erase(fragment);
+    }
+    for (const auto& [stem, fragment] : fragments) {
+        Log::line("Error! fragment shader ", fragment.realName, " has no vertex shader, skipped");
+    }
+    return pairs;
 }
 
 }  // namespace
@@ -43,23 +61,18 @@ ShaderManager& ShaderManager::instance() {
 }
 
 void ShaderManager::loadShaders() {
-    // Both listings are sorted, so x.vs and x.fs sit at the same position. An editor's backup
-    // ("x.fs~") would match the pattern and throw the counts off.
     const auto vertexFiles = platform::withoutEditorBackups(platform::listFiles(kShaderFolder + "*.vs", true));
     const auto fragmentFiles = platform::withoutEditorBackups(platform::listFiles(kShaderFolder + "*.fs", true));
-    if (vertexFiles.size() != fragmentFiles.size()) {
-        reportCountMismatch(vertexFiles, fragmentFiles);
-        return;
-    }
     Log::line("");
     Log::line("loadShaders()");
     Log::line("-------------");
-    for (std::size_t i = 0; i < vertexFiles.size(); ++i) {
-        const std::string& key = vertexFiles[i].key;
-        const std::string name = key.size() > 3 ? key.substr(0, key.size() - 3) : std::string();
+    const auto pairs = pairByName(vertexFiles, fragmentFiles);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [vertexFile, fragmentFile] = pairs[i];
+        const std::string name = stemOf(vertexFile);
         Log::line("shader #", i, ": ", name);
-        const auto vertexSource = readSource(kShaderFolder + vertexFiles[i].realName);
-        const auto fragmentSource = readSource(kShaderFolder + fragmentFiles[i].realName);
+        const auto vertexSource = readSource(kShaderFolder + vertexFile.realName);
+        const auto fragmentSource = readSource(kShaderFolder + fragmentFile.realName);
         if (!vertexSource || !fragmentSource) {
             Log::line("can't load ", name, ", not compiled, will not work, sky will fall etc");
             continue;

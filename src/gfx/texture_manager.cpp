@@ -6,7 +6,9 @@
 
 #include "core/demo_system.h"
 #include "core/log.h"
+#include "gfx/blank_texture.h"
 #include "gfx/image_decoder.h"
+#include "gfx/parallel_decoder.h"
 #include "gfx/render_statistics.h"
 #include "platform/file_listing.h"
 
@@ -40,6 +42,13 @@ void setFilter(bool linear) {
 void setWrap(GLint mode) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
+// A surface is made on the GPU; a picture needs all its bytes.
+bool canUpload(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return false;
+    const auto bytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    return image.surface || image.pixels.size() >= bytes;
 }
 
 std::string extensionOf(const std::string& name) { return name.size() < 3 ? name : name.substr(name.size() - 3); }
@@ -82,6 +91,7 @@ void TextureManager::reset() {
     images_.clear();
     options_.clear();
     textures_.clear();
+    renderTargetBytes_.clear();
     boundName_.fill(kNoTexture);
 }
 
@@ -98,18 +108,40 @@ void TextureManager::loadImages() {
     DemoSystem& system = DemoSystem::instance();
     // One step for decoding and one for uploading each file.
     system.addLoadTotal(2 * static_cast<int>(files.size()));
+    std::vector<ParallelDecoder::Job> jobs;
+    for (const auto& file : files) {
+        const std::string extension = extensionOf(file.key);
+        if (extension == "jpg" || extension == "png")
+            jobs.push_back({kGraphicsFolder + file.realName, extension == "jpg" ? PixelLayout::RGB : PixelLayout::RGBA});
+    }
+    // Decoding runs ahead on the other cores; results, messages and steps come in listing order.
+    ParallelDecoder decoder(std::move(jobs));
     for (const auto& file : files) {
         const std::string extension = extensionOf(file.key);
         if (extension == "jpg" || extension == "png") {
-            const PixelLayout layout = extension == "jpg" ? PixelLayout::RGB : PixelLayout::RGBA;
-            if (auto image = decodeImage(kGraphicsFolder + file.realName, layout))
+            if (auto image = decoder.next()) {
                 setImage(file.key, std::move(*image));
+                uploadEarly(file.key);
+            } else {
+                Log::line("loading image ", kGraphicsFolder + file.realName, " failed!");
+            }
             system.addLoadDone(1);
         } else {
             Log::line("non-image file ", file.key, " found in graphics directory!");
         }
         system.drawLoadingBar();
     }
+}
+
+// With the GL side started, a picture becomes a texture while the next ones are still being
+// decoded, and its bytes go at once. uploadTextures then takes it over with its usual report.
+void TextureManager::uploadEarly(const std::string& name) {
+    Image& image = images_.at(name);
+    const TextureOptions& options = optionsOrDefault(name);
+    if (!fboManager_ || !options.upload || !canUpload(image)) return;
+    upload(name, image, options);
+    std::vector<std::uint8_t>().swap(image.pixels);
+    uploadedEarly_[name] = uploadsWithoutMipmaps(image, options);
 }
 
 void TextureManager::uploadTextures() {
@@ -119,22 +151,53 @@ void TextureManager::uploadTextures() {
     DemoSystem& system = DemoSystem::instance();
     int count = 0;
     std::int64_t bytes = 0;
-    for (const auto& [name, image] : images_) {
+    for (auto& [name, image] : images_) {
         if (!getOptions(name)) setOptions(name, TextureOptions{});
         const TextureOptions& options = *getOptions(name);
-        const auto expectedBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
-        if (options.upload && (image.width <= 0 || image.height <= 0 || image.pixels.size() < expectedBytes)) {
+        const auto early = uploadedEarly_.find(name);
+        if (early != uploadedEarly_.end()) {
+            adoptEarlyUpload(name, image, options, early->second);
+            if (options.upload) {
+                ++count;
+                bytes += static_cast<std::int64_t>(image.width) * image.height * 4;
+            }
+        } else if (options.upload && !canUpload(image)) {
             // GL would read past the pixels (or be asked for an empty texture).
             Log::line("cannot upload texture ", name, " of size ", image.width, "x", image.height);
         } else if (options.upload) {
             upload(name, image, options);
             ++count;
-            bytes += static_cast<std::int64_t>(expectedBytes);
+            bytes += static_cast<std::int64_t>(image.width) * image.height * 4;
+            // The texture holds the picture now; width and height stay for the scenes.
+            std::vector<std::uint8_t>().swap(image.pixels);
         }
         system.addLoadDone(1);
         system.drawLoadingBar();
     }
+    uploadedEarly_.clear();
     Log::line("uploaded ", count, " textures, total video memory usage: ", bytes / 1000, "k");
+}
+
+// The options are those of the script, which nothing changes between loading and uploading in
+// a run; should they differ all the same, what can be done without the bytes is: the texture is
+// dropped when uploading is now off, and its parameters follow the options in force.
+void TextureManager::adoptEarlyUpload(const std::string& name, const Image& image, const TextureOptions& options,
+                                      bool withoutMipmaps) {
+    Texture& texture = textures_.at(name);
+    if (!options.upload) {
+        glDeleteTextures(1, &texture.glName);
+        textures_.erase(name);
+        return;
+    }
+    texture.options = options;
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    setWrap(GL_CLAMP_TO_EDGE);
+    if (withoutMipmaps && uploadsWithoutMipmaps(image, options)) {
+        setFilter(options.filter);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
 }
 
 void TextureManager::upload(const std::string& name, const Image& image, const TextureOptions& options) {
@@ -143,12 +206,18 @@ void TextureManager::upload(const std::string& name, const Image& image, const T
     glGenTextures(1, &texture.glName);
     glBindTexture(GL_TEXTURE_2D, texture.glName);
     setWrap(GL_CLAMP_TO_EDGE);
-    if (uploadsWithoutMipmaps(image, options)) {
+    const bool mipmapped = !uploadsWithoutMipmaps(image, options);
+    if (!mipmapped) {
         setFilter(options.filter);
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
+    if (image.surface && image.pixels.empty()) {
+        allocateBlankTexture(image.width, image.height, mipmapped);
+    } else if (!mipmapped) {
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    } else {
         gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     }
     textures_[name] = texture;

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,12 +48,25 @@ public:
     // All options in name order, for writing them back as script text.
     const std::map<std::string, TextureOptions>& allOptions() const { return options_; }
 
+    // Bytes of the render-target surfaces declared so far, by name, so the script can keep
+    // their total within a budget; a name declared again replaces its earlier size.
+    void noteRenderTarget(const std::string& name, std::int64_t bytes) { renderTargetBytes_[name] = bytes; }
+    std::int64_t renderTargetBytesExcept(const std::string& name) const {
+        std::int64_t total = 0;
+        for (const auto& [other, bytes] : renderTargetBytes_) total += other == name ? 0 : bytes;
+        return total;
+    }
+
     // Creates the render-target framebuffers; needs the context. False when the driver has no
     // framebuffer objects (already logged and shown to the user): the program should end.
     [[nodiscard]] bool startFBOManager();
-    // Decodes every picture of the graphics folder, advancing the loading bar.
+    // Decodes every picture of the graphics folder, advancing the loading bar. Decoding runs on
+    // all cores; once startFBOManager has run (so there is a GL context), each picture is also
+    // made a texture as soon as it is decoded and its bytes are freed.
     void loadImages();
-    // Turns every image whose options allow it into a GL texture, advancing the loading bar.
+    // Turns every image whose options allow it into a GL texture, advancing the loading bar. An
+    // uploaded picture's pixels are freed (its width and height stay); render-target surfaces
+    // are made on the GPU.
     void uploadTextures();
 
     // unit is GL_TEXTURE0 … GL_TEXTURE7.
@@ -80,13 +94,20 @@ private:
     TextureManager();
 
     void upload(const std::string& name, const Image& image, const TextureOptions& options);
+    void uploadEarly(const std::string& name);
+    void adoptEarlyUpload(const std::string& name, const Image& image, const TextureOptions& options,
+                          bool withoutMipmaps);
     const TextureOptions& optionsOrDefault(const std::string& name) const;
 
     std::map<std::string, Image> images_;
     std::map<std::string, TextureOptions> options_;
     std::map<std::string, Texture> textures_;
+    // Pictures made textures while loading, not yet reported by uploadTextures; true when they
+    // went up without mipmaps.
+    std::map<std::string, bool> uploadedEarly_;
     std::array<std::string, kUnitCount> boundName_;
     std::unique_ptr<FBOManager> fboManager_;
+    std::map<std::string, std::int64_t> renderTargetBytes_;
 };
 
 }  // namespace democore

@@ -4,6 +4,10 @@
 
 namespace democore {
 
+VertexBuffer::~VertexBuffer() {
+    if (positionBuffer_ != kNoBuffer || texCoordBuffer_ != kNoBuffer || normalBuffer_ != kNoBuffer) release();
+}
+
 bool VertexBuffer::setData(const std::vector<float>& positions, const std::vector<float>& texCoords,
                            const std::vector<float>& normals) {
     const std::size_t count = positions.size() / 3;

@@ -12,6 +12,8 @@ public:
     static constexpr GLuint kNoBuffer = static_cast<GLuint>(-1);
 
     VertexBuffer() = default;
+    // Gives the GL buffers back; one that was never filled makes no GL call.
+    ~VertexBuffer();
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
 
@@ -28,6 +30,8 @@ public:
     bool hasNormals() const { return hasNormals_; }
     bool drawn() const { return drawn_; }
     int vertexCount() const { return vertexCount_; }
+    // The GL name of the position buffer, kNoBuffer when there is none.
+    GLuint positionBufferName() const { return positionBuffer_; }
 
 private:
     static void upload(GLuint& buffer, const std::vector<float>& values);

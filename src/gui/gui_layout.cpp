@@ -6,6 +6,8 @@
 #include "gui/help_window.h"
 #include "gui/parameter_window.h"
 #include "gui/render_statistics_window.h"
+#include "gui/spline_editor_window.h"
+#include "gui/timeline_window.h"
 
 namespace demogui {
 
@@ -45,8 +47,11 @@ const std::vector<WindowId>& viewMembers(int view) {
 }
 
 std::unique_ptr<GUIWindow> createWindow(WindowId id, democore::Demo* demo) {
-    (void)demo;  // the timeline window takes the demo before it is built
     switch (id) {
+        case WindowId::Timeline:
+            return std::make_unique<TimelineWindow>(demo);  // given the demo before it is built
+        case WindowId::SplineEditor:
+            return std::make_unique<SplineEditorWindow>();
         case WindowId::GeneralInfo:
             return std::make_unique<GeneralInfoWindow>();
         case WindowId::RenderStatistics:
@@ -55,8 +60,6 @@ std::unique_ptr<GUIWindow> createWindow(WindowId id, democore::Demo* demo) {
             return std::make_unique<HelpWindow>();
         case WindowId::Parameters:
             return std::make_unique<ParameterWindow>();
-        case WindowId::Timeline:
-        case WindowId::SplineEditor:
         case WindowId::Count:
             break;
     }

@@ -180,6 +180,13 @@ bool Mixer::fill(Voice& voice, std::int64_t first) {
 
 void Mixer::mixVoice(Voice& voice, float* out, int frames) {
     const double step = static_cast<double>(voice.data->sampleRate) / outputRate_;
+    if (voice.volume == 0.0f) {
+        // Sound off or muted: nothing to hear, so nothing is decoded or mixed. The position
+        // moves on as if it played, because the demo clock follows it; the next audible mix
+        // finds its frames missing from the buffer and the decoder seeks there.
+        voice.cursor = std::min(voice.cursor + step * frames, static_cast<double>(voice.frames));
+        return;
+    }
     const float gain = voice.volume;
     for (int f = 0; f < frames; ++f) {
         if (voice.cursor >= static_cast<double>(voice.frames)) break;

@@ -213,12 +213,13 @@ void Velmora::noisePass() {
     const float offsetX = demomath::uniform();
     const float offsetY = demomath::uniform();
     ShaderManager& shaders = ShaderManager::instance();
-    if (Shader* shader = shaders.getShader("noise")) {
-        shader->bind();
+    // Without its program the quad would be drawn plain white over the whole frame.
+    Shader* shader = shaders.getShader("noise");
+    if (shader && shader->bind()) {
         shader->setUniform2f("noiseoffset", offsetX, offsetY);
         shader->setUniform1f("noisepower", 0.05f);
+        drawUnitQuad();
     }
-    drawUnitQuad();
     shaders.unbind();
     glDisable(GL_BLEND);
 }

@@ -1,9 +1,11 @@
 #include "script/script_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include "core/demo_context.h"
 #include "core/log.h"
@@ -64,7 +66,9 @@ constexpr TypeRule kTypeRules[] = {
 
 bool ScriptLoader::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens for reading on Linux and then reads as an empty script.
+    std::error_code error;
+    if (!in || std::filesystem::is_directory(path, error)) {
         Log::line("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
         return false;
     }
@@ -90,6 +94,12 @@ bool ScriptLoader::readFile(const std::string& path) {
             if (!text.empty()) lines_.push_back({number, std::move(text)});
         }
         text.clear();
+    }
+    if (in.bad()) {
+        // A read error part way through must not pass for a shorter script.
+        lines_.clear();
+        Log::line("ScriptLoader::readFile() - cannot open file ", path, " for reading!");
+        return false;
     }
     return true;
 }

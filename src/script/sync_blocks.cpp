@@ -23,6 +23,9 @@ void ScriptLoader::parseBeat(const std::string& name) {
 
 void ScriptLoader::parseTriggers(const std::string& name) {
     TriggerList list(name);
+    // Collected first and sorted once: hits written in descending order would otherwise cost
+    // a shift of the whole list each.
+    std::vector<Trigger> hits;
     if (openBody("triggers must start with {")) {
         // A bad time or length repeats the previous line's value, so a hit is never lost.
         Trigger previous;
@@ -36,10 +39,11 @@ void ScriptLoader::parseTriggers(const std::string& name) {
                 parseError("cannot parse trigger power");
                 trigger.power = 1.0f;
             }
-            list.add(trigger);
+            hits.push_back(trigger);
             previous = trigger;
         }
     }
+    list.addAll(hits);
     SyncRegistry::instance().registerTriggers(name, list);
 }
 

@@ -1,4 +1,6 @@
 // "texture" and "rendertarget" bodies: texture options and render-target surfaces by name.
+#include <cstdint>
+
 #include "gfx/texture_manager.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"
@@ -19,9 +21,11 @@ bool parseChoice(const std::string& value, const char* whenTrue, const char* whe
     return false;
 }
 
-// Larger surfaces than any GL implementation here can hold; refusing them keeps a typo in the
-// script from asking for gigabytes.
-constexpr int kMaxRenderTargetSide = 16384;
+// The largest framebuffer the engine draws into; a larger surface could never be used.
+constexpr int kMaxRenderTargetSide = 2048;
+// All render targets together, so that many lines cannot ask for gigabytes between them:
+// sixteen of the largest size. The production uses about a tenth of it.
+constexpr std::int64_t kRenderTargetBudgetBytes = std::int64_t{16} * 2048 * 2048 * 4;
 
 }  // namespace
 
@@ -74,8 +78,12 @@ void ScriptLoader::parseRenderTarget(const std::string& name) {
             parseError("rendertarget definition incomplete!");
         } else if (width > kMaxRenderTargetSide || height > kMaxRenderTargetSide) {
             parseError("rendertarget definition too large!");
-        } else if (!existing || image.width != width || image.height != height) {
-            image = Image(width, height);
+        } else if (const std::int64_t bytes = std::int64_t{width} * height * 4;
+                   textures.renderTargetBytesExcept(name) + bytes > kRenderTargetBudgetBytes) {
+            parseError("rendertarget exceeds the memory budget of all render targets!");
+        } else {
+            textures.noteRenderTarget(name, bytes);
+            if (!existing || image.width != width || image.height != height) image = Image::blankSurface(width, height);
         }
     }
     if (!existing) textures.setImage(name, std::move(created));

@@ -134,7 +134,16 @@ void Spline::appendPoint(const ControlPoint& point) {
         if (points_.size() >= 2) linkPair(points_.size() - 2);
         return;
     }
-    points_.push_back(point);
+    // The points are sorted already: inserting after the last point of equal or earlier time is
+    // what the stable sort would do, without sorting thousands of points once per line of a file.
+    points_.insert(std::upper_bound(points_.begin(), points_.end(), point, earlier), point);
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) linkPair(i);
+}
+
+void Spline::appendPoints(const std::vector<ControlPoint>& points) {
+    points_.insert(points_.end(), points.begin(), points.end());
+    // The sort is stable and every neighbouring pair is linked again, which is what appending
+    // one point at a time arrives at.
     normalize();
 }
 

@@ -63,6 +63,8 @@ public:
     void addPoint(int time, float value);
     // Appends a point with all its fields as given (the file reader's way in).
     void appendPoint(const ControlPoint& point);
+    // Appends many points with one sort, with the same result as appending them one by one.
+    void appendPoints(const std::vector<ControlPoint>& points);
     // A split point goes together with its twin.
     void removePoint(int i);
     // Point i becomes the second of a new split pair; the first point cannot be split.

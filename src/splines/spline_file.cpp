@@ -43,6 +43,9 @@ std::vector<std::string> splineFileLines(const Spline& spline) {
 
 void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline) {
     int twin = 0;  // a twin that fails to parse keeps the previous line's
+    // Collected and sorted once at the end: points in descending order would otherwise make
+    // the spline sort again for each one.
+    std::vector<ControlPoint> points;
     for (const std::string& line : lines) {
         const std::vector<std::string> tokens = democore::splitTokens(line);
         if (tokens.empty()) continue;
@@ -66,10 +69,11 @@ void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline) 
             point.split = tokenAt(tokens, 5) == "true";
             twin = intOr(tokenAt(tokens, 6), twin);
             point.twin = twin;
-            spline.appendPoint(point);
+            points.push_back(point);
         }
         // "points" is informative only: the control-point lines give the count.
     }
+    spline.appendPoints(points);
 }
 
 }  // namespace demomath

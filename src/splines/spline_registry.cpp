@@ -23,6 +23,10 @@ bool SplineRegistry::isPlainName(const std::string& name) {
 
 void SplineRegistry::add(Spline& spline) { splines_[spline.name()] = &spline; }
 
+void SplineRegistry::remove(const Spline& spline) {
+    std::erase_if(splines_, [&](const auto& entry) { return entry.second == &spline; });
+}
+
 Spline* SplineRegistry::find(const std::string& name) const {
     const auto entry = splines_.find(name);
     if (entry == splines_.end()) {

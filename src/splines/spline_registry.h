@@ -30,6 +30,8 @@ public:
     static bool isPlainName(const std::string& name);
     // Forgets every entry (tests).
     void clear() { splines_.clear(); }
+    // Forgets every entry that refers to this spline, before its owner frees it.
+    void remove(const Spline& spline);
 
 private:
     std::map<std::string, Spline*> splines_;

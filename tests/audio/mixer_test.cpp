@@ -204,3 +204,30 @@ TEST(MixerTest, StoppedChannelsGoStaleAndSlotsAreReused) {
     EXPECT_EQ(mixer.getPosition(ChannelId{-1, 0}, ms), AudioResult::invalidHandle);
     EXPECT_EQ(mixer.getPosition(ChannelId{99, 1}, ms), AudioResult::invalidHandle);
 }
+
+TEST(MixerTest, ASilentChannelKeepsTimeAndPlaysOnFromThereWhenItIsHeardAgain) {
+    const auto data = makeSound("song.wav", {kWavFloat, kRate, 2, 2.0});
+    Mixer silent(kRate, 2, 4), loud(kRate, 2, 4);
+    ChannelId quiet, heard;
+    ASSERT_EQ(silent.start(data, false, quiet), AudioResult::ok);
+    ASSERT_EQ(loud.start(data, false, heard), AudioResult::ok);
+    ASSERT_EQ(silent.setVolume(quiet, 0.0f), AudioResult::ok);
+
+    for (const int frames : {1000, 4096, 9999, 441}) {
+        const std::vector<float> out = mixFrames(silent, frames);
+        EXPECT_EQ(out, std::vector<float>(out.size(), 0.0f));
+        mixFrames(loud, frames);
+        EXPECT_EQ(positionOf(silent, quiet), positionOf(loud, heard));
+    }
+    // Heard again: the very samples the loud channel plays at the same place.
+    ASSERT_EQ(silent.setVolume(quiet, 1.0f), AudioResult::ok);
+    EXPECT_EQ(mixFrames(silent, 2000), mixFrames(loud, 2000));
+
+    // Silence runs to the end of the sound and stays there, like playback does.
+    ASSERT_EQ(silent.setVolume(quiet, 0.0f), AudioResult::ok);
+    mixFrames(silent, 3 * kRate);
+    EXPECT_EQ(positionOf(silent, quiet), 2000u);
+    bool playing = true;
+    ASSERT_EQ(silent.isPlaying(quiet, playing), AudioResult::ok);
+    EXPECT_FALSE(playing);
+}

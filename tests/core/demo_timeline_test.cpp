@@ -273,8 +273,9 @@ TEST_F(TimelineTest, ReplacedSceneLivesUntilTeardownAndEverythingIsLoggedInOrder
     // The script loader's own lines (there is no script here) come in between.
     const auto parsed = std::find(messages.begin(), messages.end(), "Parsing done!");
     ASSERT_NE(parsed, messages.end());
-    messages.erase(messages.begin(), parsed + 1);
+    messages.erase(messages.begin(), std::find(parsed, messages.end(), "added scene \"x\" to the demo"));
+    // The second identical line is folded into the count line.
     EXPECT_EQ(messages,
-              (std::vector<std::string>{"added scene \"x\" to the demo", "added scene \"x\" to the demo",
+              (std::vector<std::string>{"added scene \"x\" to the demo", "(repeated 1 times)",
                                         "created a timeline entry for scene \"x\" at [0,10]", "demo quitting.."}));
 }

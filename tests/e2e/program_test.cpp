@@ -54,8 +54,9 @@ TEST(RunE2E, ScriptWithoutEndTimeRunsExactlyOneFrame) {
     const auto messages = withoutExitReports(logMessages());
     EXPECT_EQ(draws(messages).size(), 1u);
     EXPECT_EQ(between(messages, "starting demo now!"),
-              (std::vector<std::string>{"starting demo now!", "probe red draw t=0 updates=0 progress=0 music=0",
-                                        "demo stopped!", "demo quitting.."}));
+              (std::vector<std::string>{"starting demo now!", "endtime is 0: the demo ends at once",
+                                        "probe red draw t=0 updates=0 progress=0 music=0", "demo stopped!",
+                                        "demo quitting.."}));
     EXPECT_TRUE(std::filesystem::exists("shots/frame_000000.png"));
     EXPECT_FALSE(std::filesystem::exists("shots/frame_000001.png"));
     EXPECT_EQ(centre("shots/frame_000000.png"), (Rgb{128, 0, 0}));  // red at progress 0 is half bright
@@ -74,7 +75,10 @@ TEST(RunE2E, WithoutADisplayTheWindowFailureIsLoggedAndTheDemoRunsToItsEnd) {
     writeScript(script("endtime = 100;\n", "red 0 1000\n"));
     EXPECT_EQ(run(probeProgram(), windowed({"--step", "20"}), {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}}), 0);
     const auto messages = logMessages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "ERROR! could not create window!"), 2);
+    // Logged twice; the log folds the second time into its count line.
+    const auto failure = std::find(messages.begin(), messages.end(), "ERROR! could not create window!");
+    ASSERT_NE(failure, messages.end());
+    EXPECT_NE(std::find(failure, messages.end(), "(repeated 1 times)"), messages.end());
     EXPECT_TRUE(draws(messages).empty());  // nothing to draw into
     EXPECT_NE(std::find(messages.begin(), messages.end(), "demo stopped!"), messages.end());
     EXPECT_EQ(messages.back(), "demo quitting..");
@@ -145,7 +149,9 @@ TEST(RunE2E, EscapeEndsAfterTheCurrentFrameWithTheShutDownLinesInOrder) {
     ASSERT_GE(messages.size(), 3u);
     EXPECT_EQ(messages[messages.size() - 2], "demo stopped!");
     EXPECT_EQ(messages.back(), "demo quitting..");
-    EXPECT_EQ(messages[messages.size() - 3].rfind("probe red draw", 0), 0u);  // the last frame was completed
+    // The last frame was completed (two frames within one millisecond log one line and its count).
+    const std::string& last = messages[messages.size() - 3];
+    EXPECT_TRUE(last.rfind("probe red draw", 0) == 0 || last.rfind("(repeated ", 0) == 0) << last;
 }
 
 TEST(RunE2E, CtrlCIsTheQuitMessageAndEndsCleanly) {
@@ -195,8 +201,18 @@ TEST(MusicE2E, TimeKeysAndPauseMoveClockAndMusicTogether) {
     xdotool(display, "key Escape");
     ASSERT_EQ(child.wait(), 0);
 
-    // While paused, frames go on being drawn with clock and music standing still.
-    ASSERT_GT(stillPaused.size(), paused.size());
+    // While paused, frames go on being drawn with clock and music standing still: their identical
+    // lines are folded into one count line after the paused frame's line.
+    ASSERT_FALSE(paused.empty());
+    const auto messages = logMessages();
+    bool drawnWhilePaused = false;
+    for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+        const auto line = draws({messages[i]});
+        if (line.size() == 1 && line[0].time == paused.back().time && messages[i + 1].rfind("(repeated ", 0) == 0)
+            drawnWhilePaused = true;
+    }
+    EXPECT_TRUE(drawnWhilePaused);
+    ASSERT_FALSE(stillPaused.empty());
     EXPECT_EQ(stillPaused.back().time, paused.back().time);
     EXPECT_EQ(stillPaused.back().music, paused.back().music);
 

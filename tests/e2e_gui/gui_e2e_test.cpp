@@ -99,10 +99,12 @@ TEST(GuiE2E, TabShowsTheWindowsCtrlDigitsSwitchViewsAndArrowsStillMoveTime) {
         EXPECT_TRUE(sceneOnly(hidden, c[0], c[1]));
         EXPECT_TRUE(windowFill(viewOne, c[0], c[1]));
         EXPECT_TRUE(windowFill(viewThree, c[0], c[1]));
-        EXPECT_TRUE(sceneOnly(viewTwo, c[0], c[1]));  // the spline editor view has no window yet
         EXPECT_TRUE(windowFill(viewOneAgain, c[0], c[1]));
         EXPECT_TRUE(sceneOnly(hiddenAgain, c[0], c[1]));
     }
+    // View 2 is the spline editor alone, from y 100 down.
+    EXPECT_TRUE(sceneOnly(viewTwo, 150, 60));
+    EXPECT_TRUE(windowFill(viewTwo, 450, 300));
     // The info window's last line names the view: "timeline view", then "parameter view".
     EXPECT_GT(differences(viewOne, viewThree, 22, 80, 150, 95), 20);
     EXPECT_EQ(differences(viewOne, viewOneAgain, 22, 80, 150, 95), 0);

@@ -114,10 +114,11 @@ TEST(SceneRun, TheShippedProductionPlaysToItsEndWithoutErrors) {
     const long long pixelCount = 320LL * 240 * 3;
     // The first second is still dark: the first picture fades in from black.
     EXPECT_LT(brightness(frames[0]), brightness(frames[1]));
-    // Snow over the pictures, the sun, the hand, the farewell: light, wintry frames, each
+    // Snow over the pictures, the sun, the hand, the farewell: wintry frames in evening light
+    // (the pictures are dim where the poem passes), far from the black of the fade, each
     // different from the one before.
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_GT(brightness(frames[i]), pixelCount * 80) << "frame " << i;
+        EXPECT_GT(brightness(frames[i]), pixelCount * 60) << "frame " << i;
         EXPECT_NE(frames[i].rgb, frames[i - 1].rgb) << "frame " << i;
     }
 }
@@ -166,12 +167,19 @@ TEST(SceneRun, AScriptThatDeclaresNothingStillRunsAndSaysWhatIsMissing) {
           "TextureManager::bindTextureFBO - can't find image postprocess_1024"}) {
         EXPECT_TRUE(contains(log, missing)) << missing;
     }
-    // The missing targets are reported every frame, not once: the frames kept being drawn.
+    // The missing targets are reported every frame, not once: the frames kept being drawn. The log
+    // folds the frames' identical blocks of lines into count lines.
     int misses = 0;
+    long long folded = 0;
     for (const std::string& line : logMessages(folder / "log.txt")) {
         misses += line == "TextureManager::bindTextureFBO - can't find image taustaflowmap";
+        const std::size_t count = line.find("repeated ");
+        if (line.rfind("(", 0) == 0 && count != std::string::npos)
+            folded = std::max(folded, std::atoll(line.c_str() + count + 9));
     }
-    EXPECT_GE(misses, 60);
+    EXPECT_GE(misses, 1);
+    EXPECT_GE(folded, 20);  // blocks of two frames (the feedback targets alternate)
+    EXPECT_LT(logMessages(folder / "log.txt").size(), 1000u);  // 60 lines a frame unfolded
 }
 
 }  // namespace

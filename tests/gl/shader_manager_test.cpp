@@ -225,20 +225,25 @@ TEST_F(ShaderManagerTest, ReloadReplacesEveryProgramAndTheReportListsUnusedOnes)
     EXPECT_EQ(log.messages(), expected);
 }
 
-TEST_F(ShaderManagerTest, UnequalCountsLoadNothingAndListTheFiles) {
+TEST_F(ShaderManagerTest, FilesArePairedByNameAndAnUnpairedOneCostsOnlyItself) {
+    // b.vs lost its partner and z.fs has none: a still pairs with a, not with z.
     writeFile("data/shaders/a.vs", kPassVertex);
     writeFile("data/shaders/b.vs", kPassVertex);
     writeFile("data/shaders/a.fs", kColourFragment);
-    testing::internal::CaptureStdout();
+    writeFile("data/shaders/z.fs", kColourFragment);
     ShaderManager::instance().loadShaders();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    const std::vector<std::string> expected = {"Error! Vertex and fragment shader counts do not match!",
-                                               "    2 vertex and 1 fragment shaders"};
+    const std::vector<std::string> expected = {"",
+                                               "loadShaders()",
+                                               "-------------",
+                                               "Error! vertex shader b.vs has no fragment shader, skipped",
+                                               "Error! fragment shader z.fs has no vertex shader, skipped",
+                                               "shader #0: a",
+                                               ""};
     EXPECT_EQ(log.messages(), expected);
-    EXPECT_EQ(printed,
-              "   vertex shader filename: a.vs\n   vertex shader filename: b.vs\n"
-              "   fragment shader filename: a.fs\n");
-    EXPECT_EQ(ShaderManager::instance().getShader("a"), nullptr);
+    ASSERT_NE(ShaderManager::instance().getShader("a"), nullptr);
+    EXPECT_TRUE(ShaderManager::instance().getShader("a")->isLinked());
+    EXPECT_EQ(ShaderManager::instance().getShader("b"), nullptr);
+    EXPECT_EQ(ShaderManager::instance().getShader("z"), nullptr);
 }
 
 }  // namespace

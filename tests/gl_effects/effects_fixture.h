@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,22 @@ inline Pixels readWindow() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pixels.size, pixels.size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     return pixels;
+}
+
+// The three flow effects, each run at a time with a strong feedback, and the target each wrote.
+struct FlowCase {
+    const char* name;
+    std::function<void(float)> run;
+    std::function<std::string()> written;
+};
+inline std::vector<FlowCase> flowCases() {
+    PostProcess& post = PostProcess::instance();
+    return {
+        {"colour", [&post](float t) { post.colorFlow(t); }, [&post] { return post.colorFlowWriteTarget(); }},
+        {"background", [&post](float t) { post.backgroundFlow(t, 0.0f, 0.98f); },
+         [&post] { return post.backgroundWriteTarget(); }},
+        {"hand", [&post](float t) { post.handFlow(t, 0.0f, 0.98f); }, [&post] { return post.handFlowWriteTarget(); }},
+    };
 }
 
 class EffectsTest : public testing::Test {

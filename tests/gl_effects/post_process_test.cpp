@@ -162,18 +162,7 @@ TEST_F(PostProcessTest, EachFlowEffectAlternatesItsFeedbackTargets) {
 
 // A dot in the first frame only; the flow must carry what is left of it across the picture.
 TEST_F(PostProcessTest, FlowCarriesLastFrameAlongItsField) {
-    struct Case {
-        const char* name;
-        std::function<void(float)> run;
-        std::function<std::string()> written;
-    };
-    const Case cases[] = {
-        {"colour", [](float t) { post().colorFlow(t); }, [] { return post().colorFlowWriteTarget(); }},
-        {"background", [](float t) { post().backgroundFlow(t, 0.0f, 0.98f); },
-         [] { return post().backgroundWriteTarget(); }},
-        {"hand", [](float t) { post().handFlow(t, 0.0f, 0.98f); }, [] { return post().handFlowWriteTarget(); }},
-    };
-    for (const Case& c : cases) {
+    for (const FlowCase& c : flowCases()) {
         SCOPED_TRACE(c.name);
         Pixels first, last;
         for (int frame = 0; frame < 30; ++frame) {

@@ -60,7 +60,9 @@ TEST_F(VelmoraDrawTest, WithoutShadersTheFrameStillDrawsAndSaysWhatIsMissing) {
     scene.init();
     const Pixels frame = frameAt(scene, 500);
     frameAt(scene, 510);
-    EXPECT_GT(frame.red(kWindow / 2, kWindow / 2), 100);  // the picture, unflowed
+    // No pass draws without its program: the noise pass's full-window quad used to turn the
+    // frame white here.
+    EXPECT_LT(frame.red(kWindow / 2, kWindow / 2), 200);
     const std::string text = log.text();
     for (const char* name : {"genflowmaptausta", "taustaflow", "noise", "hand", "postprocess_glowcombine"}) {
         EXPECT_NE(text.find(std::string("Cannot find shader ") + name + "!"), std::string::npos) << name;

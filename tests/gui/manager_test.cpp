@@ -73,7 +73,9 @@ TEST_F(ManagerTest, LayoutFollowsTheScreenAndViewsHoldOnlyTheWindowsThatExist) {
         WindowId id;
         int x, y, w, h;
     };
-    const Row rows[] = {{WindowId::GeneralInfo, 20, 35, 140, 72},
+    const Row rows[] = {{WindowId::Timeline, 0, 300, kScreenWidth, 250},
+                        {WindowId::SplineEditor, 0, 100, kScreenWidth, 550},
+                        {WindowId::GeneralInfo, 20, 35, 140, 72},
                         {WindowId::RenderStatistics, 20, 120, 150, 70},
                         {WindowId::Help, kScreenWidth - 200, 35, 150, 72}};
     for (const Row& row : rows) {
@@ -88,8 +90,10 @@ TEST_F(ManagerTest, LayoutFollowsTheScreenAndViewsHoldOnlyTheWindowsThatExist) {
     const std::vector<GUIWindow*> small = {manager.window(WindowId::GeneralInfo),
                                            manager.window(WindowId::RenderStatistics),
                                            manager.window(WindowId::Help)};
-    EXPECT_EQ(manager.viewWindows(1), small);  // the timeline window is not part of this build
-    EXPECT_TRUE(manager.viewWindows(2).empty());
+    std::vector<GUIWindow*> timelineView = {manager.window(WindowId::Timeline)};
+    timelineView.insert(timelineView.end(), small.begin(), small.end());
+    EXPECT_EQ(manager.viewWindows(1), timelineView);
+    EXPECT_EQ(manager.viewWindows(2), std::vector<GUIWindow*>{manager.window(WindowId::SplineEditor)});
     std::vector<GUIWindow*> parameterView = small;
     parameterView.push_back(manager.window(WindowId::Parameters));
     EXPECT_EQ(manager.viewWindows(3), parameterView);
@@ -162,6 +166,7 @@ TEST_F(ManagerTest, ARequesterMayOpenTheNextDialogFromItsResult) {
 }
 
 TEST_F(ManagerTest, AnUnknownDialogKindIsLoggedAndNothingOpens) {
+    GUIManager::instance();  // built first: its sliders log their creation
     LogCapture log;
     GUIManager::instance().openDialog(nullptr, 4, "dialog_x");
     EXPECT_EQ(GUIManager::instance().getActiveDialog(), nullptr);

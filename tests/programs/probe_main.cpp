@@ -58,5 +58,6 @@ int main(int argc, char** argv) {
         demo.addScene("red", std::make_unique<ProbeScene>("red", 1.0f, 0.0f, 0.0f));
         demo.addScene("green", std::make_unique<ProbeScene>("green", 0.0f, 1.0f, 0.0f));
         demo.addScene("blue", std::make_unique<ProbeScene>("blue", 0.0f, 0.0f, 1.0f));
+        demo.addScene("white", std::make_unique<ProbeScene>("white", 1.0f, 1.0f, 1.0f));
     });
 }

@@ -171,14 +171,15 @@ TEST_F(ScriptTest, TextureOptionsAreStoredEvenWhenTheBodyStopsEarly) {
     EXPECT_TRUE(textures.getOptions("a.png")->wrap);
 }
 
-TEST_F(ScriptTest, RenderTargetCreatesAZeroFilledSurface) {
+TEST_F(ScriptTest, RenderTargetCreatesABlankSurfaceWithoutBytes) {
     const Messages log = load("rendertarget Glow1\n{\nwidth = 256\nheight = 128\n}\n");
     EXPECT_EQ(log, Messages{});
     const democore::Image* image = textures.getImage("Glow1");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 256);
     EXPECT_EQ(image->height, 128);
-    EXPECT_EQ(image->pixels, std::vector<std::uint8_t>(256 * 128 * 4, 0));
+    EXPECT_TRUE(image->surface);  // transparent black, made on the GPU at upload
+    EXPECT_TRUE(image->pixels.empty());
 }
 
 TEST_F(ScriptTest, RenderTargetReloadKeepsTheSurfaceUnlessItsSizeChanges) {
@@ -186,15 +187,16 @@ TEST_F(ScriptTest, RenderTargetReloadKeepsTheSurfaceUnlessItsSizeChanges) {
     load(script);
     democore::Image* image = textures.getImage("rt");
     ASSERT_NE(image, nullptr);
-    image->pixels[0] = 200;  // what a frame rendered into it
+    image->pixels = {200};  // a mark that a new surface would not have
     load(script);
     EXPECT_EQ(textures.getImage("rt"), image);
-    EXPECT_EQ(image->pixels[0], 200);
+    EXPECT_EQ(image->pixels, std::vector<std::uint8_t>{200});
 
     load("rendertarget rt\n{\nwidth = 8\nheight = 2\n}\n");
     EXPECT_EQ(image->width, 8);
     EXPECT_EQ(image->height, 2);
-    EXPECT_EQ(image->pixels, std::vector<std::uint8_t>(8 * 2 * 4, 0));
+    EXPECT_TRUE(image->surface);
+    EXPECT_TRUE(image->pixels.empty());
 }
 
 TEST_F(ScriptTest, RenderTargetProblems) {
@@ -240,5 +242,6 @@ TEST_F(ScriptTest, LastBlockWithoutClosingLineEndsWithTheFile) {
     const Messages unclosed = load("rendertarget rt\n{\nwidth = 2\nheight = 2");
     EXPECT_EQ(unclosed, Messages{});
     ASSERT_NE(textures.getImage("rt"), nullptr);
-    EXPECT_EQ(textures.getImage("rt")->pixels.size(), 16u);
+    EXPECT_EQ(textures.getImage("rt")->width, 2);
+    EXPECT_TRUE(textures.getImage("rt")->surface);
 }

@@ -15,6 +15,7 @@ public:
 
     // The whole file as written.
     std::string text() const {
+        democore::Log::flushRepeats();
         std::ifstream in(path_, std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();

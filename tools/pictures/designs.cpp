@@ -59,6 +59,10 @@ std::vector<LandscapeDesign> backgroundDesigns() {
     };
     dusk.fogBands = {{0, 0.55f, 0.03f, 0.5f}, {1, 0.70f, 0.05f, 0.45f}};
     dusk.bareTrees = {{0.8f, 0.98f, 0.9f, 0.92f, 45}};
+
+    // The poem's lines pass over the middle of every picture, wherever it has travelled; the
+    // evening shadow lies there, and the top of the sky keeps its light.
+    for (LandscapeDesign& design : designs) design.shade = {0.2f, 0.95f, 0.12f, 0.55f};
     return designs;
 }
 

@@ -101,6 +101,7 @@ public:
         }
         if (d_.lake && d_.lakeAfterLayer >= static_cast<int>(d_.layers.size())) paintLake();
         for (const BareTree& tree : d_.bareTrees) paintBareTree(tree);
+        paintShade();
         return std::move(canvas_);
     }
 
@@ -375,6 +376,23 @@ private:
                     smoothstep(0.15f, 0.6f, fractalNoise(pu * aspect_ * 3.0f, pv * 60.0f, d_.seed + 9U));
                 c = mix(c, kSnow, streak * (0.25f + 0.35f * fromShore));
                 canvas_.setRgb(x, y, c);
+            }
+        }
+    }
+
+    void paintShade() {
+        const ShadeBand& band = d_.shade;
+        if (band.darkness <= 0.0f) return;
+        const float feather = std::max(band.feather, 1e-4f);
+        for (int y = 0; y < h_; ++y) {
+            const float pv = v(static_cast<float>(y));
+            const float strength = band.darkness * smoothstep(band.top - feather, band.top, pv) *
+                                   (1.0f - smoothstep(band.bottom, band.bottom + feather, pv));
+            if (strength <= 0.0f) continue;
+            const Rgb keep{1.0f - strength, 1.0f - strength * 0.95f, 1.0f - strength * 0.85f};
+            for (int x = 0; x < w_; ++x) {
+                const Rgb c = canvas_.rgb(x, y);
+                canvas_.setRgb(x, y, {c.r * keep.r, c.g * keep.g, c.b * keep.b});
             }
         }
     }

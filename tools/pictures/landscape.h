@@ -41,6 +41,15 @@ struct BareTree {
     std::uint32_t seed = 1;
 };
 
+// A band of evening shadow across the picture, where the poem's lines pass over it: the lines are
+// drawn as light, so what lies under them must stay dim enough for them to read. Colours in the
+// band are scaled down, blue a little less than red, as in cold dusk light.
+struct ShadeBand {
+    float top = 0.0f, bottom = 1.0f;  // v of the band's full strength
+    float feather = 0.1f;             // v over which it fades in above and out below
+    float darkness = 0.0f;            // 0 none … 1 black at full strength
+};
+
 struct LandscapeDesign {
     std::uint32_t seed = 1;
     float sunU = 0.5f, sunV = 0.3f;
@@ -55,6 +64,7 @@ struct LandscapeDesign {
     float lakeV = 0.7f;
     int lakeAfterLayer = 0;  // layers from this index on are drawn over the lake
     std::vector<BareTree> bareTrees;
+    ShadeBand shade;
 };
 
 Canvas renderLandscape(const LandscapeDesign& design, int width, int height);

@@ -1,0 +1,492 @@
+#include "gui/spline_editor_window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "core/demo.h"
+#include "core/demo_system.h"
+#include "gui/gui_button.h"
+#include "gui/gui_checkbox.h"
+#include "gui/gui_context.h"
+#include "gui/gui_dialog.h"
+#include "gui/gui_dialogs.h"
+#include "gui/gui_draw.h"
+#include "gui/gui_list_box.h"
+#include "gui/gui_manager.h"
+#include "gui/gui_radio_button.h"
+#include "gui/gui_slider.h"
+#include "gui/gui_text_field.h"
+#include "gui/input_snapshot.h"
+#include "platform/virtual_keys.h"
+#include "splines/spline_registry.h"
+#include "splines/spline_reload.h"
+
+namespace demogui {
+namespace {
+
+using demomath::ControlPoint;
+using demomath::ReloadResult;
+using demomath::SplineRegistry;
+
+const Color4 kCurve{1.0f, 0.0f, 0.0f, 1.0f};
+const Color4 kNow{0.0f, 0.0f, 1.0f, 1.0f};
+const Color4 kSplitLink{0.0f, 1.0f, 0.0f, 1.0f};
+const Color4 kPointInk{0.0f, 0.0f, 0.0f, 1.0f};
+
+constexpr int kButtonWidth = 115;
+constexpr int kSliderWidth = 140;
+constexpr float kDefaultTimeScale = 8.0f;
+constexpr int kMarkerStep = 4000;    // ms between time markers
+constexpr int kTimelineDragMs = 25;  // ms a pixel when the whole spline is dragged
+constexpr int kPanPixels = 5;        // pan a pixel of right-drag
+constexpr float kZoomPerNotch = 1.5f;
+constexpr int kEndViewMs = 5000;   // "go to spline end" leaves the end this far in
+constexpr int kCentredBelow = 40;  // flags: centred horizontally under the point
+
+int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+SplineEditorWindow::SplineEditorWindow() = default;
+
+SplineEditorWindow::~SplineEditorWindow() { SplineRegistry::instance().remove(spline_); }
+
+void SplineEditorWindow::build() {
+    const int lh = lineHeight(1);
+    buildTypeControls(lh);
+    buildViewControls(lh);
+    buildButtons(lh);
+    buildTextFields(lh);
+    // Nothing reads it; it stays a test bed for the list box.
+    GUIListBox* list = addListBox("listbox_test", 300, 50, "", 100);
+    for (int i = 0; i < 15; ++i) list->addItem(std::string(1, static_cast<char>('A' + i)) + " test", i);
+    list->setSelected(0);
+
+    spline_.setName(kRegisteredName);
+    nameField_->setText(spline_.name());
+    SplineRegistry::instance().add(spline_);
+}
+
+void SplineEditorWindow::buildTypeControls(int lh) {
+    const int x = width_ - 150;
+    splineType_ = addRadioButton("radiobutton_splinetype", x, 10, "spline type", 140);
+    const char* names[] = {"Piecewise", "Linear", "Cosine", "Cubic", "Cardinal", "Hermite"};
+    for (int type = 0; type < 6; ++type) splineType_->addItem(names[type], type);
+    splineType_->setSelected(demomath::kLinear);
+    stiffness_ = addSlider("slider_stiffness", x, 10 + 8 * lh, "stiffness", kSliderWidth, -1.0f, 2.0f, 0.5f);
+    tension_ = addSlider("slider_tension", x, 10 + 10 * lh, "tension", kSliderWidth, -1.0f, 1.0f, 0.0f);
+    bias_ = addSlider("slider_bias", x, 10 + 11 * lh, "bias", kSliderWidth, -3.0f, 3.0f, 0.0f);
+}
+
+void SplineEditorWindow::buildViewControls(int lh) {
+    editModeGroup_ = addRadioButton("radiobutton_editmode", 10, 10, "edit mode", 100);
+    editModeGroup_->addItem("add points", kAddPoints);
+    editModeGroup_->addItem("edit points", kEditPoints);
+    editModeGroup_->addItem("edit timeline", kEditTimeline);
+    editModeGroup_->setSelected(0);
+    showPoints_ = addCheckbox("checkbox_showcontrolpoints", 10, 10 + 5 * lh, "show points");
+    showRuler_ = addCheckbox("checkbox_showruler", 10, 10 + 6 * lh, "show ruler");
+    showTimeMarkers_ = addCheckbox("checkbox_showtimemarkers", 10, 10 + 7 * lh, "show time markers");
+    clampToUnity_ = addCheckbox("checkbox_clamptounity", 10, 10 + 9 * lh, "clamp to unity");
+    // Read by nothing: values always map onto the window's height.
+    addSlider("slider_valuezoom", 10, 10 + 10 * lh, "value scale", kSliderWidth, 1.0f, 100.0f, 0.0f);
+    timeZoom_ =
+        addSlider("slider_timezoom", 10, 10 + 11 * lh, "time scale", kSliderWidth, 1.0f, 100.0f, kDefaultTimeScale);
+}
+
+void SplineEditorWindow::buildButtons(int lh) {
+    const auto row = [&](int k) { return 10 + k * lh; };
+    deletePoint_ = addButton("button_deletecontrolpoint", 10, row(13), "delete point", kButtonWidth);
+    setPoint_ = addButton("button_setcontrolpoint", 10, row(14), "set point value", kButtonWidth);
+    setPoint_->setEnabled(false);
+    split_ = addButton("button_splitpoint", 10, row(15), "split point", kButtonWidth);
+    unsplit_ = addButton("button_unsplitpoint", 10, row(16), "unsplit point", kButtonWidth);
+    addButton("button_gotosplinestart", 10, row(18), "go to spline start", kButtonWidth);
+    addButton("button_gotosplineend", 10, row(19), "go to spline end", kButtonWidth);
+    addButton("button_movetoeffect", 10, row(20), "move to effect", kButtonWidth);
+    addButton("button_teststuff", 10, row(21), "teststuff", kButtonWidth);
+    addButton("button_newspline", 10, row(23), "new spline", kButtonWidth);
+    save_ = addButton("button_savespline", 10, row(24), "save spline", kButtonWidth);
+    saveAs_ = addButton("button_savesplineas", 10, row(25), "save spline as", kButtonWidth);
+    addButton("button_loadspline", 10, row(26), "reload spline", kButtonWidth);
+    deleteSpline_ = addButton("button_deletespline", 10, row(27), "delete spline", kButtonWidth);
+}
+
+void SplineEditorWindow::buildTextFields(int lh) {
+    nameField_ = addTextField("textfield_splinename", width_ / 2, 20, "");
+    nameField_->setEditable(true);
+    statusLine_ = addTextField("splineinfotextfield", 10, height_ - 40, "");
+    addTextField("actioninfotextfield", 10, height_ - 40 + lh, "");
+    // Below the window's bottom edge, where the wheel reports its turns.
+    debugLine_ = addTextField("debugtextfield", 10, height_ + 10, "");
+}
+
+bool SplineEditorWindow::handleInput() {
+    // A Delete that a field being edited takes is not meant for the points.
+    const bool fieldHadKeys = focus_ != nullptr;
+    const bool result = GUIWindow::handleInput();
+    readWidgets();
+    if (!fieldHadKeys && democore::DemoSystem::instance().keyHit(platform::vk::Delete)) deleteSelectedPoint();
+    return result;
+}
+
+void SplineEditorWindow::readWidgets() {
+    timeScale_ = timeZoom_->getValue();
+    editMode_ = editModeGroup_->selectedValue();
+    if (editMode_ != kEditPoints) selectedPoint_ = -1;
+    selectedPoint_ = validSelection();
+
+    deletePoint_->setEnabled(editMode_ == kEditPoints && selectedPoint_ >= 0);
+    setPoint_->setEnabled(false);
+    const bool hasPoints = spline_.pointCount() > 0;
+    save_->setEnabled(hasPoints);
+    saveAs_->setEnabled(hasPoints);
+    deleteSpline_->setEnabled(hasPoints);
+
+    if (clampToUnity_->isChecked())
+        spline_.setClamp(0.0f, 1.0f);
+    else
+        spline_.setClamp(-100.0f, 100.0f);
+
+    // Typing in the name field renames the spline at once.
+    nameField_->setEditable(true);
+    spline_.setName(nameField_->getText());
+
+    if (selectedPoint_ >= 0) {
+        const bool split = spline_.point(selectedPoint_).split;
+        unsplit_->setEnabled(split);
+        split_->setEnabled(!split);
+    }
+
+    const int type = splineType_->selectedValue();
+    spline_.setType(type);
+    spline_.setStiffness(stiffness_->getValue());
+    spline_.setBias(bias_->getValue());
+    spline_.setTension(tension_->getValue());
+    stiffness_->setEnabled(type == demomath::kCardinal);
+    tension_->setEnabled(type == demomath::kHermite);
+    bias_->setEnabled(type == demomath::kHermite);
+
+    updateStatusLine();
+}
+
+void SplineEditorWindow::updateStatusLine() {
+    const int t = axes().xToTime(mouseX());
+    statusLine_->setText(labelNumber("time : ", t) + labelNumber(" value = ", spline_.valueAt(t)) +
+                         labelNumber(" scrollingoffset = ", scrollOffset_));
+}
+
+int SplineEditorWindow::validSelection() const { return spline_.isValidIndex(selectedPoint_) ? selectedPoint_ : -1; }
+
+int SplineEditorWindow::nearestPoint(int px, int py) const {
+    const SplineEditorMapping a = axes();
+    int nearest = -1;
+    std::int64_t best = static_cast<std::int64_t>(kPickRadius) * kPickRadius;
+    for (int j = 0; j < spline_.pointCount(); ++j) {
+        const ControlPoint& p = spline_.points()[j];
+        const std::int64_t dx = std::llabs(static_cast<std::int64_t>(a.timeToX(p.time)) - px);
+        const std::int64_t dy = std::llabs(static_cast<std::int64_t>(a.valueToY(p.value)) - py);
+        const std::int64_t d2 = dx * dx + dy * dy;
+        if (d2 < best) {  // strictly closer: the first of equals stays
+            best = d2;
+            nearest = j;
+        }
+    }
+    return nearest;
+}
+
+void SplineEditorWindow::onLeftPressed() {
+    if (editMode_ == kAddPoints) {
+        addPointAt(mouseX(), mouseY());
+    } else if (editMode_ == kEditPoints) {
+        const int picked = nearestPoint(mouseX(), mouseY());
+        if (picked >= 0) selectedPoint_ = picked;
+    }
+}
+
+void SplineEditorWindow::onLeftDown() {
+    if (editMode_ == kEditPoints) {
+        dragSelectedTo(mouseX(), mouseY());
+    } else if (editMode_ == kEditTimeline && spline_.pointCount() > 0) {
+        const std::int64_t start = static_cast<std::int64_t>(spline_.firstTime()) + mouseDeltaX() * kTimelineDragMs;
+        spline_.moveStartTo(clampToInt(start));
+    }
+}
+
+void SplineEditorWindow::onRightDown() { scrollOffset_ += mouseDeltaX() * kPanPixels; }
+
+void SplineEditorWindow::onWheel() {
+    timeZoom_->setValue(timeZoom_->getValue() + wheelDelta() * kZoomPerNotch);
+    timeScale_ = timeZoom_->getValue();
+    debugLine_->setText(labelNumber("starttime = ", wheelDelta()));
+}
+
+void SplineEditorWindow::onKey(int code) {
+    if (code == platform::vk::letter('A')) {
+        editModeGroup_->selectNext();
+        editMode_ = editModeGroup_->selectedValue();
+    } else if (code == platform::vk::letter('S')) {
+        showPoints_->toggle();
+    }
+}
+
+void SplineEditorWindow::addPointAt(int px, int py) {
+    const SplineEditorMapping a = axes();
+    const int t = a.xToTime(px);
+    if (t < 0) {
+        showError("cannot place points with negative time");
+        return;
+    }
+    const float v = a.yToValue(py);
+    spline_.addPoint(t, v);
+    showInfo(labelNumber("added point time ", t) + labelNumber(" value ", v));
+}
+
+void SplineEditorWindow::dragSelectedTo(int px, int py) {
+    const int selected = validSelection();
+    if (selected < 0) return;
+    const SplineEditorMapping a = axes();
+    const int t = std::max(0, a.xToTime(px));
+    const ControlPoint before = spline_.point(selected);
+    (void)spline_.setTime(selected, t);
+    // Moving past a neighbour re-sorts the points: keep hold of the one being dragged, not of
+    // whatever now stands at its old index.
+    int follow = selected;
+    for (int j = 0; j < spline_.pointCount(); ++j) {
+        const ControlPoint& p = spline_.points()[j];
+        const bool same = p.time == t && p.value == before.value && p.split == before.split;
+        if (same && (follow == selected || std::abs(j - selected) < std::abs(follow - selected))) follow = j;
+    }
+    selectedPoint_ = follow;
+    spline_.setValue(selectedPoint_, a.yToValue(py));
+}
+
+void SplineEditorWindow::deleteSelectedPoint() {
+    const int selected = validSelection();
+    if (selected < 0) return;
+    const SplineEditorMapping a = axes();
+    const ControlPoint removed = spline_.point(selected);
+    const int px = a.timeToX(removed.time), py = a.valueToY(removed.value);
+    spline_.removePoint(selected);
+    // The nearest remaining point takes the selection; without one the index stays and now
+    // denotes the point that followed.
+    const int nearest = nearestPoint(px, py);
+    if (nearest >= 0) selectedPoint_ = nearest;
+    selectedPoint_ = validSelection();
+}
+
+void SplineEditorWindow::removeAllPoints() {
+    while (spline_.pointCount() > 0) spline_.removePoint(0);
+    selectedPoint_ = -1;
+}
+
+void SplineEditorWindow::goToSplineStart() {
+    scrollOffset_ = truncToInt(-static_cast<double>(spline_.firstTime()) / timeScale_);
+    timeZoom_->setValue(kDefaultTimeScale);
+}
+
+void SplineEditorWindow::goToSplineEnd() {
+    scrollOffset_ = truncToInt((kEndViewMs - static_cast<double>(spline_.lastTime())) / timeScale_);
+    timeZoom_->setValue(kDefaultTimeScale);
+}
+
+void SplineEditorWindow::splitSelected() {
+    const int selected = validSelection();
+    if (selected >= 0 && !spline_.point(selected).split) spline_.splitPoint(selected);
+}
+
+void SplineEditorWindow::unsplitSelected() {
+    const int selected = validSelection();
+    if (selected < 0 || !spline_.point(selected).split) return;
+    const int twin = spline_.point(selected).twin;
+    spline_.unsplitPoint(selected);
+    // A twin before the point goes, so the point moves down one place; the selection follows.
+    if (twin == selected - 1) selectedPoint_ = selected - 1;
+}
+
+bool SplineEditorWindow::acceptName(const std::string& name) {
+    if (SplineRegistry::isPlainName(name)) return true;
+    showError("refusing spline name " + name);
+    return false;
+}
+
+void SplineEditorWindow::saveSpline() {
+    if (!acceptName(spline_.name())) return;
+    const std::string path = SplineRegistry::pathFor(spline_.name());
+    if (!saveSplineFile(spline_)) showError("could not save spline to " + path);
+}
+
+void SplineEditorWindow::reloadSpline() {
+    if (!acceptName(spline_.name())) return;
+    const std::string path = SplineRegistry::pathFor(spline_.name());
+    const ReloadResult result = reloadSplineFile(spline_);
+    switch (result) {
+        case ReloadResult::Missing:
+            showError("there is no spline file " + path);
+            return;
+        case ReloadResult::NoPoints:
+            showError("no control points in " + path + ", the spline is left as it was");
+            return;
+        case ReloadResult::Unreadable:
+            return;  // the reader has logged it
+        case ReloadResult::Loaded:
+            break;
+    }
+    selectedPoint_ = -1;
+    stiffness_->setValue(spline_.stiffness());
+    bias_->setValue(spline_.bias());
+    tension_->setValue(spline_.tension());
+    splineType_->setSelected(spline_.type());
+    showInfo(labelNumber("reloaded " + path + " with ", spline_.pointCount()) + " points");
+}
+
+void SplineEditorWindow::linkToEffect(const std::string& effect) {
+    const democore::Demo* shown = demo();
+    const democore::TimelineEntry* found = nullptr;
+    if (shown != nullptr) {
+        for (const democore::TimelineEntry* entry : shown->entriesByStart()) {
+            if (entry->sceneName == effect) {
+                found = entry;
+                break;
+            }
+        }
+    }
+    if (found == nullptr || found->start == -1) {
+        showError("could not find effect " + effect);
+        return;
+    }
+    spline_.moveStartTo(found->start);
+    goToSplineStart();
+    showInfo("spline time set to effect " + effect);
+}
+
+void SplineEditorWindow::renameFromDialog(const std::string& name) {
+    // A refused name leaves the spline as it was rather than emptying it for nothing.
+    if (!acceptName(name)) return;
+    removeAllPoints();
+    nameField_->setText(name);
+    spline_.setName(name);
+}
+
+void SplineEditorWindow::openTextDialog(const std::string& tag, const std::string& message) {
+    if (manager_ == nullptr) return;
+    manager_->openDialog(this, kTextInputDialog, tag);
+    if (GUIDialog* dialog = manager_->getActiveDialog()) dialog->setMessage(message);
+}
+
+void SplineEditorWindow::onAction(const std::string& name) {
+    using Action = void (SplineEditorWindow::*)();
+    // "set point value" and "save spline as" do nothing yet.
+    static const std::pair<const char*, Action> actions[] = {
+        {"button_deletecontrolpoint", &SplineEditorWindow::deleteSelectedPoint},
+        {"button_gotosplinestart", &SplineEditorWindow::goToSplineStart},
+        {"button_gotosplineend", &SplineEditorWindow::goToSplineEnd},
+        {"button_splitpoint", &SplineEditorWindow::splitSelected},
+        {"button_unsplitpoint", &SplineEditorWindow::unsplitSelected},
+        {"button_savespline", &SplineEditorWindow::saveSpline},
+        {"button_newspline", &SplineEditorWindow::askNewName},
+        {"button_loadspline", &SplineEditorWindow::reloadSpline},
+        {"button_deletespline", &SplineEditorWindow::removeAllPoints},
+        {"button_movetoeffect", &SplineEditorWindow::askEffect},
+        {"button_teststuff", &SplineEditorWindow::askTestText},
+    };
+    for (const auto& [button, action] : actions) {
+        if (name == button) (this->*action)();
+    }
+}
+
+void SplineEditorWindow::askNewName() { openTextDialog("dialog_newsplinename", "splinename"); }
+void SplineEditorWindow::askEffect() { openTextDialog("dialog_link", "effect name"); }
+void SplineEditorWindow::askTestText() { openTextDialog("dialog_teststuff", "replace this text"); }
+
+void SplineEditorWindow::onDialogResult(const std::string& tag, const DialogResult& result) {
+    if (tag == "dialog_link") {
+        linkToEffect(result.text);
+    } else if (tag == "dialog_newsplinename") {
+        renameFromDialog(result.text);
+    }
+}
+
+void SplineEditorWindow::draw() {
+    drawFrame();
+    if (showTimeMarkers_->isChecked()) drawTimeMarkers();
+    if (spline_.pointCount() > 0) {
+        const SplineEditorMapping a = axes();
+        const int from = std::max(a.xToTime(0), spline_.firstTime());
+        const int to = std::min(a.xToTime(input().screenWidth), spline_.lastTime());
+        democore::setLineWidth(2.0f);
+        drawCurve(a, from, to);
+        democore::setLineWidth(1.0f);
+        if (showPoints_->isChecked()) drawPoints();
+        drawSpanMarkers();
+    }
+    const int now = axes().timeToX(democore::DemoSystem::instance().getTime());
+    drawLine(now, y_, now, y_ + height_, kNow);
+    drawChildren();
+}
+
+void SplineEditorWindow::drawCurve(const SplineEditorMapping& axes, int from, int to) {
+    curve_.sample(spline_, axes, from, to);
+    curve_.draw(kCurve);
+}
+
+void SplineEditorWindow::drawTimeMarkers() const {
+    const SplineEditorMapping a = axes();
+    const std::int64_t left = a.xToTime(0), right = a.xToTime(input().screenWidth);
+    // The largest multiple of the step not after the left edge, also left of time 0.
+    std::int64_t t = left / kMarkerStep * kMarkerStep;
+    if (t > left) t -= kMarkerStep;
+    const Color4& ink = windowPalette().windowQuarterInk;
+    const int labelY = y_ + height_ - lineHeight(1) - 1;
+    for (; t < right; t += kMarkerStep) {
+        const int x = a.timeToX(static_cast<int>(t));
+        drawLine(x, y_, x, y_ + height_, ink);
+        drawNumber(x, labelY, static_cast<int>(t / 1000), kCentredBelow);
+    }
+}
+
+void SplineEditorWindow::drawPoints() const {
+    const SplineEditorMapping a = axes();
+    const Color4& border = windowPalette().windowBorder;
+    const int selected = validSelection();
+    for (int j = 0; j < spline_.pointCount(); ++j) {
+        const ControlPoint& p = spline_.points()[j];
+        const int px = a.timeToX(p.time), py = a.valueToY(p.value);
+        if (p.split)
+            drawCircle(px, py, 3.0f, kPointInk);
+        else
+            fillCircle(px, py, 3.0f, kPointInk);
+        drawNumber(px + 4, py + 4, j, kTextTopLeft);
+        if (j == selected) {
+            drawCircle(px, py, 10.0f, border);
+            if (showRuler_->isChecked()) {
+                drawLine(0, py, input().screenWidth, py, border);
+                drawNumber(px + 10, py - lineHeight(1), p.value, kTextTopLeft);
+            }
+        }
+        if (p.split && spline_.isValidIndex(p.twin)) {
+            const ControlPoint& twin = spline_.points()[p.twin];
+            drawLine(px, py, a.timeToX(twin.time), a.valueToY(twin.value), kSplitLink);
+        }
+    }
+}
+
+void SplineEditorWindow::drawSpanMarkers() const {
+    const SplineEditorMapping a = axes();
+    const Color4& border = windowPalette().windowBorder;
+    const int labelY = y_ + height_ - 50;
+    const int xs = a.timeToX(spline_.firstTime());
+    drawLine(xs, y_, xs, y_ + height_, border);
+    if (spline_.pointCount() == 1) {
+        drawLabelNumber(xs, labelY, "time ", spline_.firstTime(), kTextTopLeft);
+        return;
+    }
+    drawLabelNumber(xs, labelY, "start ", spline_.firstTime(), kTextTopLeft);
+    const int xe = a.timeToX(spline_.lastTime());
+    drawLine(xe, y_, xe, y_ + height_, border);
+    drawLabelNumber(xe, labelY, "end ", spline_.lastTime(), kTextTopLeft);
+}
+
+}  // namespace demogui

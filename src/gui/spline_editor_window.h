@@ -1,0 +1,128 @@
+// View 2's window: edits one spline in place while the demo runs. Points are added, picked,
+// dragged, split and deleted with the mouse and buttons on a pannable, zoomable time axis; the
+// spline is saved to and reloaded from its file in data/splines/, and can be moved onto a
+// timeline entry of the demo. The spline is the one registered as "testispline", so whatever
+// looks that name up sees the edits at once.
+#pragma once
+
+#include <string>
+
+#include "gui/gui_window.h"
+#include "gui/spline_curve.h"
+#include "gui/spline_editor_mapping.h"
+#include "splines/spline.h"
+
+namespace demogui {
+
+class GUIButton;
+class GUICheckbox;
+class GUIRadioButton;
+class GUISlider;
+class GUITextField;
+
+class SplineEditorWindow : public GUIWindow {
+public:
+    enum EditMode { kAddPoints = 1, kEditPoints = 2, kEditTimeline = 3 };
+
+    SplineEditorWindow();
+    // Takes the spline out of the registry, which only refers to it.
+    ~SplineEditorWindow() override;
+
+    // The widgets, then the spline, named and registered as "testispline".
+    void build() override;
+    void draw() override;
+    // The window's routing, then the frame's reading of its widgets into the spline.
+    bool handleInput() override;
+    void onAction(const std::string& name) override;
+    void onDialogResult(const std::string& tag, const DialogResult& result) override;
+    // 'A' cycles the edit mode, 'S' shows or hides the points.
+    void onKey(int code) override;
+    void onLeftPressed() override;
+    void onLeftDown() override;
+    void onRightDown() override;
+    void onWheel() override;
+
+    demomath::Spline& spline() { return spline_; }
+    const demomath::Spline& spline() const { return spline_; }
+    // -1 when no point is selected.
+    int selectedPoint() const { return selectedPoint_; }
+    int scrollOffset() const { return scrollOffset_; }
+    float timeScale() const { return timeScale_; }
+    int editMode() const { return editMode_; }
+    SplineEditorMapping axes() const { return {scrollOffset_, timeScale_, y_, height_}; }
+    // The curve as sampled by the last draw.
+    const SplineCurve& curve() const { return curve_; }
+
+    static constexpr const char* kRegisteredName = "testispline";
+    // Pixels within which a click picks a point.
+    static constexpr int kPickRadius = 30;
+
+protected:
+    // The curve over [from, to), one sample a millisecond, drawn as one batch.
+    virtual void drawCurve(const SplineEditorMapping& axes, int from, int to);
+
+private:
+    void buildTypeControls(int lh);
+    void buildViewControls(int lh);
+    void buildButtons(int lh);
+    void buildTextFields(int lh);
+
+    void readWidgets();
+    void updateStatusLine();
+    // The selection as an index that exists, -1 otherwise.
+    int validSelection() const;
+    // Nearest point within the pick radius of (px, py), -1 when none is that close.
+    int nearestPoint(int px, int py) const;
+    void addPointAt(int px, int py);
+    void dragSelectedTo(int px, int py);
+    void deleteSelectedPoint();
+    void removeAllPoints();
+    void goToSplineStart();
+    void goToSplineEnd();
+    void splitSelected();
+    void unsplitSelected();
+    void saveSpline();
+    void reloadSpline();
+    void linkToEffect(const std::string& effect);
+    void renameFromDialog(const std::string& name);
+    // Shows the refusal when the name cannot be a file in data/splines/.
+    bool acceptName(const std::string& name);
+    void openTextDialog(const std::string& tag, const std::string& message);
+    void askNewName();
+    void askEffect();
+    void askTestText();
+
+    void drawTimeMarkers() const;
+    void drawPoints() const;
+    void drawSpanMarkers() const;
+
+    int selectedPoint_ = -1;
+    int scrollOffset_ = 0;
+    float timeScale_ = 8.0f;
+    int editMode_ = kAddPoints;
+    demomath::Spline spline_;
+    SplineCurve curve_;
+
+    GUIRadioButton* splineType_ = nullptr;
+    GUISlider* stiffness_ = nullptr;
+    GUISlider* tension_ = nullptr;
+    GUISlider* bias_ = nullptr;
+    GUIRadioButton* editModeGroup_ = nullptr;
+    GUICheckbox* showPoints_ = nullptr;
+    GUICheckbox* showRuler_ = nullptr;
+    GUICheckbox* showTimeMarkers_ = nullptr;
+    GUICheckbox* clampToUnity_ = nullptr;
+    GUISlider* timeZoom_ = nullptr;
+    GUIButton* deletePoint_ = nullptr;
+    GUIButton* setPoint_ = nullptr;
+    GUIButton* split_ = nullptr;
+    GUIButton* unsplit_ = nullptr;
+    GUIButton* save_ = nullptr;
+    GUIButton* saveAs_ = nullptr;
+    GUIButton* deleteSpline_ = nullptr;
+    GUITextField* nameField_ = nullptr;
+    GUITextField* statusLine_ = nullptr;
+    GUITextField* debugLine_ = nullptr;
+};
+
+}  // namespace demogui

@@ -1,0 +1,70 @@
+// View 1's strip: the demo's timeline entries, events and trigger lists as boxes on a time axis
+// at 100 ms a pixel, with now at the centre of the screen, and markers for now, the demo's end
+// and the jump time. It only shows; it takes no input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/gui_window.h"
+
+namespace democore {
+class Demo;
+}
+
+namespace demogui {
+
+// A line of a box: an event's progress ramp, a trigger's edges and decay.
+struct TimelineLine {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const TimelineLine&) const = default;
+};
+
+struct TimelineLabel {
+    int x = 0, y = 0;
+    std::string text;
+    int flags = 0;
+    bool operator==(const TimelineLabel&) const = default;
+};
+
+// One box of a row, from x0 to x1 and 50 pixels down from top, with what is drawn in it.
+struct TimelineBox {
+    int x0 = 0, x1 = 0, top = 0;
+    std::vector<TimelineLine> marks;
+    std::vector<TimelineLabel> labels;
+};
+
+// The boxes that lie on the screen at one moment; those wholly off it are left out.
+struct TimelineLayout {
+    std::vector<TimelineBox> entries;
+    std::vector<TimelineBox> events;
+    std::vector<TimelineBox> triggers;
+};
+
+class TimelineWindow : public GUIWindow {
+public:
+    // The demo is not owned; without one only the markers are drawn.
+    explicit TimelineWindow(const democore::Demo* demo = nullptr) : demo_(demo) {}
+
+    void setDemo(const democore::Demo* demo) { demo_ = demo; }
+    void build() override {}
+    void draw() override;
+    // A display only: the time moves with the core's keys, not with clicks on the strip.
+    bool handleInput() override { return false; }
+
+    // Screen x of demo time t when `now` sits at the centre of a screen `screenWidth` wide.
+    static int timeToX(long long t, int now, int screenWidth);
+    // The rows as they are drawn at demo time `now`.
+    TimelineLayout layout(int now) const;
+
+    static constexpr int kMsPerPixel = 100;
+    static constexpr int kRowHeight = 50;
+
+private:
+    void drawMarkers(int now) const;
+    static void drawBox(const TimelineBox& box);
+
+    const democore::Demo* demo_ = nullptr;
+};
+
+}  // namespace demogui

@@ -1,0 +1,50 @@
+// The video encoder: an ffmpeg child process that takes raw RGBA frames (rows bottom-up, as GL
+// reads them) through a pipe and muxes them with a stretch of the song into one file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/child_process.h"
+
+namespace platform {
+
+enum class VideoContainer { Mp4, Matroska, WebM };
+
+// .mp4, .mkv or .webm (any letter case); nothing for other names.
+std::optional<VideoContainer> containerForFile(const std::string& path);
+
+struct EncoderSettings {
+    std::string outputPath;  // written exactly here, whatever its extension
+    VideoContainer container = VideoContainer::Mp4;
+    int width = 0;
+    int height = 0;
+    int fps = 60;
+    int frameCount = 0;
+    std::string songPath;  // empty: a silent soundtrack
+    int songStartMs = 0;
+};
+
+// The ffmpeg command line, program name first. The soundtrack is cut or padded with silence to
+// exactly frameCount / fps seconds, so picture and sound end together.
+std::vector<std::string> encoderCommand(const EncoderSettings& settings);
+
+// Whether the encoder program can be found on PATH.
+bool encoderAvailable();
+
+class VideoEncoder {
+public:
+    [[nodiscard]] bool start(const EncoderSettings& settings);
+    // One frame of width × height × 4 bytes; false once the encoder has failed.
+    [[nodiscard]] bool writeFrame(const unsigned char* rgba);
+    // Waits for the file to be finished; true when the encoder succeeded.
+    [[nodiscard]] bool finish();
+    void abort() { process_.kill(); }
+
+private:
+    ChildProcess process_;
+    std::size_t frameBytes_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// The timeline window's axis and rows: 100 ms a pixel with now at the centre, boxes culled when
+// they lie wholly off the screen, event ramps, trigger spans and marks, and no reaction to
+// clicks.
+#include <string>
+#include <vector>
+
+#include "core/event.h"
+#include "core/trigger_list.h"
+#include "gui/timeline_window.h"
+#include "window_fixture.h"
+
+using namespace windowtest;
+using democore::SyncRegistry;
+using demogui::TimelineBox;
+using demogui::TimelineLabel;
+using demogui::TimelineLine;
+using demogui::TimelineWindow;
+
+namespace {
+
+class TimelineTest : public WindowTest {
+protected:
+    // The manager's timeline window: (0, 300), the screen's width, 250 high.
+    TimelineWindow& window() {
+        return *static_cast<TimelineWindow*>(demogui::GUIManager::instance().window(demogui::WindowId::Timeline));
+    }
+    static void event(const std::string& name, int time, int length) {
+        SyncRegistry::instance().registerEvent(name, democore::Event{time, length, name});
+    }
+    static void triggers(const std::string& name, const std::vector<democore::Trigger>& hits) {
+        democore::TriggerList list(name);
+        for (const democore::Trigger& hit : hits) list.add(hit);
+        SyncRegistry::instance().registerTriggers(name, list);
+    }
+    static std::vector<int> spans(const std::vector<TimelineBox>& boxes) {
+        std::vector<int> result;
+        for (const TimelineBox& box : boxes) {
+            result.push_back(box.x0);
+            result.push_back(box.x1);
+        }
+        return result;
+    }
+};
+
+TEST_F(TimelineTest, TimeMapsAtAHundredMillisecondsAPixelAroundTheCentre) {
+    struct Case {
+        long long t;
+        int now, width, x;
+    } cases[] = {
+        {0, 0, 1280, 640},       {5000, 0, 1280, 690},   {-5000, 0, 1280, 590},
+        {99, 0, 1280, 640},      {-99, 0, 1280, 640},  // truncated toward zero either side
+        {1000, 2000, 1280, 630}, {64000, 0, 1280, 1280}, {3000000000LL, 0, 1280, 30000640},
+        {0, 0, 1921, 960},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TimelineWindow::timeToX(c.t, c.now, c.width), c.x) << c.t << " at " << c.now;
+}
+
+TEST_F(TimelineTest, EntriesOnTheScreenAreBoxedAndLabelledAndThoseWhollyOffItAreLeftOut) {
+    demo->addTimelineEntry("velmora", 0, 5000, 0);
+    demo->addTimelineEntry("past", -200000, -64100, 0);  // ends just left of x 0
+    demo->addTimelineEntry("future", 64100, 90000, 0);   // starts just right of the edge
+    demo->addTimelineEntry("long", -500000, 100, 0);     // starts far left, ends on screen
+    demo->addTimelineEntry("edge", 64000, 70000, 0);     // starts exactly on the right edge
+
+    const demogui::TimelineLayout rows = window().layout(0);
+    // By ascending start.
+    EXPECT_EQ(spans(rows.entries), (std::vector<int>{-4360, 641, 640, 690, 1280, 1340}));
+    ASSERT_EQ(rows.entries.size(), 3u);
+    const TimelineBox& velmora = rows.entries[1];
+    EXPECT_EQ(velmora.top, 330);
+    EXPECT_EQ(velmora.labels,
+              (std::vector<TimelineLabel>{
+                  {655, 340, "effect: velmora", 10}, {655, 330 + 10 + 12, "[0, 5000]", 10}, {690, 390, "5000", 40}}));
+    EXPECT_TRUE(velmora.marks.empty());
+
+    // Later the same entry has scrolled left by a pixel a tenth of a second.
+    EXPECT_EQ(spans(window().layout(3000).entries)[2], 610);
+}
+
+TEST_F(TimelineTest, EventsShowTheirProgressRampAndAZeroLengthEventIsAVerticalLine) {
+    event("intro", 1000, 2000);
+    event("flash", -1000, 0);
+    event("gone", -100000, 1000);
+    const std::vector<TimelineBox> events = window().layout(0).events;
+    ASSERT_EQ(events.size(), 2u);  // name order: flash, intro
+    EXPECT_EQ(events[0].x0, 630);
+    EXPECT_EQ(events[0].x1, 630);
+    EXPECT_EQ(events[0].marks, (std::vector<TimelineLine>{{630, 470, 630, 420}}));
+    EXPECT_EQ(events[1].marks, (std::vector<TimelineLine>{{650, 470, 670, 420}}));
+    EXPECT_EQ(events[1].labels, (std::vector<TimelineLabel>{{665, 430, "event: intro", 10}}));
+}
+
+TEST_F(TimelineTest, TriggerListsSpanTheirHitsAndAnEmptyListDrawsNothing) {
+    triggers("accents", {{2000, 500, 1.0f}, {1000, 300, 1.0f}, {2000, 900, 0.5f}});
+    triggers("empty", {});
+    triggers("early", {{-3000, 500, 1.0f}, {-1000, 200, 1.0f}});
+    const std::vector<TimelineBox> lists = window().layout(0).triggers;
+    ASSERT_EQ(lists.size(), 2u);  // name order: accents, early; "empty" has no box
+
+    // From the first hit to the end of the first of the latest hits.
+    EXPECT_EQ(lists[0].x0, 650);
+    EXPECT_EQ(lists[0].x1, 665);
+    EXPECT_EQ(lists[0].top, 470);
+    const std::vector<TimelineLine> firstHit = {{650, 520, 650, 470}, {653, 520, 653, 470}, {650, 520, 653, 470}};
+    ASSERT_EQ(lists[0].marks.size(), 9u);
+    EXPECT_EQ(std::vector<TimelineLine>(lists[0].marks.begin(), lists[0].marks.begin() + 3), firstHit);
+    EXPECT_EQ(lists[0].labels[0].text, "triggers: accents");
+
+    // Hits that all lie before time 0 leave the end of the span at 0.
+    EXPECT_EQ(lists[1].x0, 610);
+    EXPECT_EQ(lists[1].x1, 640);
+}
+
+TEST_F(TimelineTest, ClicksOnTheStripDoNotMoveTime) {
+    demo->addTimelineEntry("velmora", 0, 5000, 0);
+    system.clock().setTime(1200);
+    EXPECT_FALSE(frame(pressAt(660, 350)));
+    EXPECT_FALSE(frame(dragTo(660, 400, 350)));
+    EXPECT_FALSE(frame(releaseAt(400, 350)));
+    EXPECT_EQ(system.getTime(), 1200);
+}
+
+}  // namespace
