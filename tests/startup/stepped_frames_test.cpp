@@ -1,6 +1,6 @@
 // The shipped production, run with a fixed step, must draw exactly the frames and write the
 // same picture and texture log lines it did before start-up was made faster and leaner: the references in
-// tests/fixtures/startup_frames/ were captured from the engine that decoded on one thread, kept
+// tests/fixtures/startup_frames/ (digests of the frames' bytes) were captured from the engine that decoded on one thread, kept
 // every picture's pixels and filled render targets from zeroed CPU buffers.
 //
 // When the production's look changes on purpose (its script, shaders or pictures), capture new
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,17 +86,26 @@ std::vector<fs::path> capturedFiles(const fs::path& captures) {
     return files;
 }
 
-// "n of m bytes differ, by up to d" for two decoded frames of the same size.
-std::string difference(const DecodedPng& got, const DecodedPng& want) {
-    std::size_t differing = 0;
-    int largest = 0;
-    for (std::size_t i = 0; i < got.rgb.size(); ++i) {
-        const int d = std::abs(static_cast<int>(got.rgb[i]) - static_cast<int>(want.rgb[i]));
-        if (d != 0) ++differing;
-        largest = std::max(largest, d);
+// A 64-bit FNV-1a digest of a frame's RGB bytes: the references keep these instead of the
+// pictures, so the repository holds no program output and any changed byte still shows.
+std::string digest(const DecodedPng& frame) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : frame.rgb) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
     }
-    return std::to_string(differing) + " of " + std::to_string(got.rgb.size()) + " bytes differ, by up to " +
-           std::to_string(largest);
+    std::ostringstream text;
+    text << frame.width << 'x' << frame.height << ' ' << std::hex << hash;
+    return text.str();
+}
+
+// "time WxH digest" a line, in the order of kTimes.
+std::vector<std::string> referenceDigests() {
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(kReferences / "frames.txt"));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 TEST(SteppedFrames, MatchTheReferenceFramesAndLogByteForByte) {
@@ -106,18 +116,20 @@ TEST(SteppedFrames, MatchTheReferenceFramesAndLogByteForByte) {
     ASSERT_EQ(files.size(), kTimes.size());
 
     const bool update = std::getenv("STARTUP_FRAMES_UPDATE") != nullptr;
+    std::vector<std::string> digests;
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
-        const fs::path reference = kReferences / ("at_" + std::to_string(kTimes[i]) + ".png");
-        SCOPED_TRACE(reference.filename().string());
-        if (update) fs::copy_file(files[i], reference, fs::copy_options::overwrite_existing);
         const DecodedPng got = readPng(files[i].string());
-        const DecodedPng want = readPng(reference.string());
-        ASSERT_TRUE(got.ok());
-        ASSERT_TRUE(want.ok()) << "missing reference frame";
-        ASSERT_EQ(got.width, want.width);
-        ASSERT_EQ(got.height, want.height);
-        EXPECT_TRUE(got.rgb == want.rgb) << difference(got, want) << "; the frame is " << files[i];
+        ASSERT_TRUE(got.ok()) << files[i];
+        digests.push_back(std::to_string(kTimes[i]) + " " + digest(got));
     }
+    if (update) {
+        std::ofstream out(kReferences / "frames.txt", std::ios::binary | std::ios::trunc);
+        for (const std::string& line : digests) out << line << '\n';
+    }
+    const std::vector<std::string> expectedDigests = referenceDigests();
+    ASSERT_EQ(expectedDigests.size(), kTimes.size()) << "missing reference digests";
+    for (std::size_t i = 0; i < kTimes.size(); ++i)
+        EXPECT_EQ(digests[i], expectedDigests[i]) << "the frame is " << files[i];
 
     const std::vector<std::string> log = pictureLines(readFile(folder / "log.txt"), true);
     if (update) {
