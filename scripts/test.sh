@@ -21,4 +21,6 @@ run_ctest() {
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --repeat until-pass:3
 }
 run_ctest build
-run_ctest build-sanitize
+# LeakSanitizer's exit-time scan can crash on Mesa's rasteriser threads (a "Tracer caught
+# signal 11" after the test passed); the sanitizer build renders on the calling thread instead.
+LP_NUM_THREADS=0 run_ctest build-sanitize
