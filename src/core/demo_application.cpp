@@ -27,7 +27,9 @@
 #include "gui/gui_frame.h"
 #include "math/color.h"
 #include "math/random.h"
+#include "platform/display_loss.h"
 #include "platform/gl_window.h"
+#include "platform/stop_signals.h"
 
 namespace democore {
 namespace {
@@ -63,6 +65,16 @@ bool startResources(bool hasContext) {
     return true;
 }
 
+// A stop signal or a lost display ends the run as the quit message does, with a code of its
+// own; 0 while neither came. A lost display has been logged by the window.
+int interruption(const platform::MessageStep& messages) {
+    if (messages.displayLost) return platform::kExitDisplayLost;
+    const int signal = platform::caughtStopSignal();
+    if (signal == 0) return 0;
+    Log::line(platform::signalName(signal), " received: ending the run");
+    return exitCodeForSignal(signal);
+}
+
 }  // namespace
 
 FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder)
@@ -94,6 +106,10 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
     if (messages.quit) {
         keepRunning = false;
         exitCode = messages.quitCode;
+    }
+    if (const int code = interruption(messages); code != 0) {
+        keepRunning = false;
+        exitCode = code;
     }
     DebugText::instance().clear();
     system.handleKeys(demo);
@@ -150,7 +166,8 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
     if (!demo->isReady()) {
         demo.reset();
-        return 0;
+        // The dialog gives way to Ctrl+C as to its cancel button.
+        return interruption({});
     }
 
     const platform::GLWindow* window = system.window();
@@ -219,6 +236,7 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");
+    platform::catchStopSignals();
     const int exitCode = runProduction(parsed.options, recipe);
     Log::flushRepeats();
     return exitCode;

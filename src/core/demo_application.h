@@ -37,11 +37,15 @@ private:
     FrameRecorder* recorder_ = nullptr;
 };
 
+// A run stopped by a signal ends with 128 + its number, as a shell reports a process the signal
+// ended (130 for SIGINT, 143 for SIGTERM); a lost display ends it with platform::kExitDisplayLost.
+constexpr int exitCodeForSignal(int signal) { return 128 + signal; }
+
 // The production's title when the window title does not show the time.
 constexpr const char* kDemoTitle = "Vantrelle";
 
 // One frame in the production's fixed order. Returns whether to go on after it; exitCode takes
-// the quit message's code when one was read.
+// the quit message's code when one was read, or the code of a stop signal or a lost display.
 bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, int& exitCode,
               const std::string& title = kDemoTitle);
 

@@ -21,9 +21,11 @@ struct SharedDevice {
     std::vector<Mixer*> mixers;
 };
 
+// Never destroyed: the device's thread may mix until the process ends, and a destructor run at
+// exit would free the list it walks (as would an AudioSystem closed by a later destructor).
 SharedDevice& sharedDevice() {
-    static SharedDevice device;
-    return device;
+    static SharedDevice* const device = new SharedDevice;
+    return *device;
 }
 
 void SDLCALL mixCallback(void* user, Uint8* stream, int length) {

@@ -56,7 +56,7 @@ void SplineRegistry::load(const std::string& name, Spline& spline) const {
     std::vector<std::string> lines;
     (void)democore::readLines(path, lines, true);  // logs an unopenable file itself
     democore::Log::line("loadspline file ", path);
-    readSplineFileLines(lines, spline);
+    readSplineFileLines(lines, spline, path);
 }
 
 }  // namespace demomath

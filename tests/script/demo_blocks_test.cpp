@@ -237,10 +237,11 @@ TEST_F(ScriptTest, MissingScriptChangesNothing) {
 
 TEST_F(ScriptTest, LastBlockWithoutClosingLineEndsWithTheFile) {
     const Messages log = load("namespace n\n{\nint i = 1\nrendertarget rt\n");
-    EXPECT_EQ(log, (Messages{error(4, "syntax error"), error(4, "unknown symbol \"rendertarget\"")}));
+    EXPECT_EQ(log, (Messages{error(4, "syntax error"), error(4, "unknown symbol \"rendertarget\""),
+                             error(4, "the script ends inside the namespace block, its \"}\" is missing")}));
     EXPECT_EQ(params.getInt("n", "i"), 1);
     const Messages unclosed = load("rendertarget rt\n{\nwidth = 2\nheight = 2");
-    EXPECT_EQ(unclosed, Messages{});
+    EXPECT_EQ(unclosed, Messages{error(4, "the script ends inside the rendertarget block, its \"}\" is missing")});
     ASSERT_NE(textures.getImage("rt"), nullptr);
     EXPECT_EQ(textures.getImage("rt")->width, 2);
     EXPECT_TRUE(textures.getImage("rt")->surface);
