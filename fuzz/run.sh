@@ -38,7 +38,7 @@ seed() {
   local corpus=$2
   case $1 in
     script_loader)
-      cp tests/fixtures/script/*.txt "$corpus"/
+      cp tests/support/fixtures/script/*.txt "$corpus"/
       # The production scripts, with small render targets so that each run stays quick.
       sed -e 's/= 1024;/= 16;/' -e 's/= 512;/= 8;/' -e 's/= 256;/= 4;/' data/script.txt | head -c 4096 > "$corpus"/production_script.txt
       head -c 4096 alvesund/data/script.txt > "$corpus"/poem_disk_script.txt ;;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/display_loss.h"
 #include "platform/gl_view.h"
 #include "platform/message_box.h"

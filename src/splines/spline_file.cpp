@@ -1,7 +1,7 @@
 #include "splines/spline_file.h"
 
-#include "core/log.h"
-#include "core/text_file.h"
+#include "base/log.h"
+#include "base/text_file.h"
 #include "script/number_format.h"
 #include "script/script_values.h"
 
