@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "check/production_check.h"
 #include "core/capture_schedule.h"
 #include "core/demo.h"
 #include "core/frame_recorder.h"
@@ -22,12 +25,15 @@
 #include "gfx/font_manager.h"
 #include "gfx/frame_capture.h"
 #include "gfx/render_statistics.h"
+#include "gfx/shader_problems.h"
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
 #include "gui/gui_frame.h"
 #include "math/color.h"
 #include "math/random.h"
+#include "platform/file_listing.h"
 #include "platform/gl_window.h"
+#include "platform/virtual_display.h"
 
 namespace democore {
 namespace {
@@ -65,7 +71,7 @@ bool startResources(bool hasContext) {
 
 }  // namespace
 
-FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder)
+FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameObserver* recorder)
     : schedule_(options.captureTimes), recorder_(recorder) {
     if (!options.captureDir) return;
     dir_ = *options.captureDir;
@@ -192,6 +198,88 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     return exitCode;
 }
 
+namespace {
+
+// The files the engine reads whatever the production does: the script, the fonts of the font
+// table with their pages, and the start-up dialog's picture.
+std::set<std::string> engineFiles() {
+    std::set<std::string> files = {"data/script.txt"};
+    std::map<std::string, std::string> pictures;
+    const auto listed = platform::listFiles(TextureManager::kGraphicsFolder, true);
+    for (const auto& file : listed) pictures[file.key] = file.realName;
+    for (const FontRow& row : kFonts) {
+        files.insert(row.description);
+        if (auto page = pictures.find(row.texture); page != pictures.end())
+            files.insert(TextureManager::kGraphicsFolder + page->second);
+    }
+    const std::string dialogPicture = StartupConfig::choosePicture(listed);
+    if (!dialogPicture.empty()) files.insert(StartupConfig::kPictureFolder + dialogPicture);
+    return files;
+}
+
+// Frames go by unseen; on a terminal a line says how far the check has come.
+void reportPass(int pass, int passes, const std::string& title) {
+    if (isatty(STDERR_FILENO) == 0) return;
+    std::fprintf(stderr, "checking %s: playing it %s\n", title.c_str(),
+                 pass == 1 ? "through" : "again without its text");
+    (void)passes;
+}
+
+}  // namespace
+
+int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
+    DemoSystem& system = DemoSystem::instance();
+    system.initialise();
+    if (options.stepMs) system.useFixedStep(*options.stepMs);
+    if (options.fps) system.useFrameRate(*options.fps);
+    democheck::ProductionCheck check(options, recipe.title);
+
+    const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
+        config.setTitle(recipe.title);
+        return answerStartupDialog(config, options);
+    };
+    std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
+    const platform::GLWindow* window = system.window();
+    const bool hasContext = window != nullptr && window->exists();
+    if (!demo->isReady() || !hasContext || !startResources(true)) {
+        demo.reset();
+        std::fprintf(stderr, "cannot check %s: no window with OpenGL could be opened (see log.txt)\n",
+                     recipe.title.c_str());
+        return 2;
+    }
+    if (recipe.prepare) recipe.prepare(*demo);
+    TextureManager::instance().uploadTextures();
+    ShaderManager::instance().loadShaders();
+    std::vector<std::string> shaders = shaderProblems(LiveAuthoring::kShaderFolder);
+    demo->initScenes();
+    demo->start();
+    if (!check.begin(*demo, std::move(shaders))) {
+        std::fprintf(stderr, "cannot check %s: %s\n", recipe.title.c_str(), check.error().c_str());
+        demo.reset();
+        return 2;
+    }
+
+    FrameCapturer capturer(options, check.observer());
+    int exitCode = 0;
+    do {
+        reportPass(check.pass(), 2, recipe.title);
+        for (int frame = 0;; ++frame) {
+            check.beforeFrame(system.getTime());
+            const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
+            if (!keepRunning || check.passDone(system.getTime()) || (options.frames && frame + 1 >= *options.frames))
+                break;
+        }
+    } while (exitCode == 0 && check.nextPass());
+
+    const democheck::Report report = check.finish(engineFiles());
+    demo->stop();
+    demo.reset();
+    const std::string text = options.json ? democheck::formatJson(report) : democheck::formatText(report);
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    return report.exitCode();
+}
+
 int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string program = std::filesystem::path(argc > 0 ? argv[0] : recipe.title).filename().string();
@@ -209,6 +297,15 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
         case ParsedCommandLine::Action::Run:
             break;
     }
+    if (parsed.options.check) {
+        // A check shows nothing and plays nothing; without a display it makes a virtual one.
+        platform::preferSilentAudio();
+        if (platform::noDisplay()) {
+            const std::string problem = platform::restartOnVirtualDisplay(std::vector<std::string>(argv, argv + argc));
+            std::fprintf(stderr, "%s: cannot check: %s\n", program.c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (parsed.options.workDir) {
         if (chdir(parsed.options.workDir->c_str()) != 0) {
             std::fprintf(stderr, "%s: cannot run in %s: %s\n", program.c_str(), parsed.options.workDir->c_str(),
@@ -219,7 +316,7 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");
-    const int exitCode = runProduction(parsed.options, recipe);
+    const int exitCode = parsed.options.check ? runCheck(parsed.options, recipe) : runProduction(parsed.options, recipe);
     Log::flushRepeats();
     return exitCode;
 }

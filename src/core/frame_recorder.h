@@ -9,16 +9,17 @@
 
 #include "core/command_line.h"
 #include "core/flash_check.h"
+#include "core/frame_observer.h"
 #include "gfx/offscreen_target.h"
 #include "gfx/pixel_readback.h"
 #include "platform/video_encoder.h"
 
 namespace democore {
 
-class FrameRecorder {
+class FrameRecorder : public FrameObserver {
 public:
     explicit FrameRecorder(const LaunchOptions& options);
-    ~FrameRecorder();
+    ~FrameRecorder() override;
 
     bool enabled() const { return exporting() || flashCheck_; }
     bool exporting() const { return !path_.empty(); }
@@ -32,8 +33,8 @@ public:
     [[nodiscard]] bool start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight);
 
     // Around the production's drawing of each frame.
-    void beginFrame();
-    void endFrame(int timeMs);
+    void beginFrame() override;
+    void endFrame(int timeMs) override;
     // The encoder stopped taking frames; the run should end.
     bool failed() const { return failed_; }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/asset_use.h"
 #include "core/log.h"
 #include "core/text_file.h"
 
@@ -123,6 +124,7 @@ bool FontManager::addFont(const std::string& name, const std::string& descriptio
     std::vector<std::string> lines;
     if (!readLines(descriptionFile, lines, true)) {
         Log::line("cannot open font description ", descriptionFile);
+        AssetUse::instance().failed(AssetKind::Font, descriptionFile, "cannot be read");
         return false;
     }
     auto font = std::make_unique<Font>(name, textureName);
@@ -138,6 +140,7 @@ Font* FontManager::getFont(const std::string& name) {
     auto it = fonts_.find(name);
     if (it == fonts_.end()) {
         Log::line("Cannot find font ", name, "!");
+        AssetUse::instance().missing(AssetKind::Font, name);
         return nullptr;
     }
     return it->second.get();
