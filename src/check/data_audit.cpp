@@ -29,7 +29,9 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::vector<std::string> dataFiles(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    // Folders linked in (a production sharing another's pictures, say) count as its own.
+    fs::recursive_directory_iterator it(
+        folder, fs::directory_options::skip_permission_denied | fs::directory_options::follow_directory_symlink, error);
     for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!name.empty() && name[0] == '.') {
