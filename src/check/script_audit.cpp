@@ -74,7 +74,6 @@ TimelineFacts timelineFacts(const democore::Demo& demo, int songLengthMs) {
 
 void auditTimeline(Report& report, const TimelineFacts& facts) {
     const int end = facts.endTime;
-    if (end <= 0) report.add(Severity::Error, Section::Timeline, "endtime is " + std::to_string(end) + ": the demo ends at once");
     for (const TimelineFacts::Entry& entry : facts.entries) {
         if (!entry.bound) {
             report.add(Severity::Error, Section::Timeline,
@@ -85,6 +84,11 @@ void auditTimeline(Report& report, const TimelineFacts& facts) {
                        "timeline entry " + entry.scene + " at " + span(entry.start, entry.end) + " is never active")
                 .name = entry.scene;
         }
+    }
+    // Without an end nothing is played, and nothing can lie outside it either.
+    if (end <= 0) {
+        report.add(Severity::Error, Section::Timeline, "endtime is " + std::to_string(end) + ": the demo ends at once");
+        return;
     }
     for (const TimelineFacts::Span& event : facts.events) {
         if (event.start >= 0 && event.end <= end) continue;
@@ -102,7 +106,7 @@ void auditTimeline(Report& report, const TimelineFacts& facts) {
         f.name = hit.name;
         f.timeMs = hit.start;
     }
-    if (facts.songLengthMs <= 0 || end <= 0) return;
+    if (facts.songLengthMs <= 0) return;
     if (end > facts.songLengthMs) {
         Finding& f = report.add(Severity::Warning, Section::Timeline,
                                 "endtime " + std::to_string(end) + " ms is past the song's end at " +

@@ -47,19 +47,19 @@ void linkFolder(const fs::path& from, const fs::path& to, const std::vector<std:
     }
 }
 
-struct Run {
+struct CheckRun {
     int exitCode = -1;
     std::string output;  // the report on standard output
     std::string errors;  // standard error
 };
 
-Run check(const std::string& program, const fs::path& folder, const std::string& options) {
+CheckRun check(const std::string& program, const fs::path& folder, const std::string& options) {
     const fs::path out = folder / "report.out";
     const fs::path err = folder / "report.err";
     const std::string command = std::string(ENGINE_BINARY_DIR) + "/" + program + " -C " + folder.string() +
                                 " --check " + options + " > " + out.string() + " 2> " + err.string();
     const int status = std::system(command.c_str());
-    Run run;
+    CheckRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.output = readFile(out);
     run.errors = readFile(err);
@@ -128,7 +128,7 @@ fs::path damagedVantrelle() {
 TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
     const fs::path folder = damagedVantrelle();
     const std::string frames = kWholeRuns ? "" : " --frames 6";
-    const Run run = check("vantrelle", folder, "--json" + frames);
+    const CheckRun run = check("vantrelle", folder, "--json" + frames);
     ASSERT_EQ(run.exitCode, 1) << run.output << run.errors;
     const json report = json::parse(run.output);
     EXPECT_EQ(report["production"], "Vantrelle");
@@ -180,11 +180,11 @@ TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
     EXPECT_EQ(text, "    float broken = abc");
 
     // The same findings as text, under the same headings.
-    const Run text = check("vantrelle", folder, "--frames 2");
-    EXPECT_EQ(text.exitCode, 1);
+    const CheckRun plain = check("vantrelle", folder, "--frames 2");
+    EXPECT_EQ(plain.exitCode, 1);
     for (const char* piece : {"Errors (", "  Script\n    line ", "  Assets\n", "  Shaders\n    shader postprocess_invert.fs",
                               "  Timeline\n", "Warnings (", "Notes (", "  Cost\n"})
-        EXPECT_NE(text.output.find(piece), std::string::npos) << piece << "\n" << text.output;
+        EXPECT_NE(plain.output.find(piece), std::string::npos) << piece << "\n" << plain.output;
 }
 
 TEST(CheckE2e, AClippingSongShorterThanTheDemoIsReported) {
@@ -196,9 +196,10 @@ TEST(CheckE2e, AClippingSongShorterThanTheDemoIsReported) {
     writeFile(folder / "data/script.txt", script);
     for (const char* part : {"graphics", "fonts", "shaders"})
         fs::create_directory_symlink(kData / part, folder / "data" / part);
+    fs::create_directories(folder / "data/audio");
     ASSERT_TRUE(checktest::writeTone((folder / "data/audio/loud.wav").string(), 1.4, 2.0));
 
-    const Run run = check("vantrelle", folder, "--json --frames 2");
+    const CheckRun run = check("vantrelle", folder, "--json --frames 2");
     ASSERT_EQ(run.exitCode, 1) << run.output << run.errors;
     const json report = json::parse(run.output);
     EXPECT_FALSE(findings(report, "Music", "error", {"data/audio/loud.wav clips"}).empty()) << run.output;
@@ -218,7 +219,7 @@ TEST(CheckE2e, AlvesundsMissingSongAndPoemAreReported) {
     for (const char* part : {"graphics", "fonts", "audio", "poems"})
         fs::create_directory_symlink(shipped / part, folder / "data" / part);
 
-    const Run run = check("alvesund", folder, "--json --frames 2");
+    const CheckRun run = check("alvesund", folder, "--json --frames 2");
     ASSERT_EQ(run.exitCode, 1) << run.output << run.errors;
     const json report = json::parse(run.output);
     EXPECT_EQ(report["production"], "Alvesund");
@@ -237,7 +238,7 @@ TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::create_directory_symlink(fs::path(ENGINE_SOURCE_DIR) / "alvesund/data", folder / "data");
-    const Run run = check("alvesund", folder, "");
+    const CheckRun run = check("alvesund", folder, "");
     std::printf("%s", run.output.c_str());
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
     EXPECT_NE(run.output.find("0 errors"), std::string::npos) << run.output;
@@ -247,7 +248,7 @@ TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {
 TEST(CheckE2e, BadCombinationsAreRefusedBeforeAnythingRuns) {
     for (const char* options : {"--json-only", "--export x.mp4", "--flash-check", "--step 40 --fps 25"}) {
         SCOPED_TRACE(options);
-        const Run run = check("vantrelle", fs::current_path(), options);
+        const CheckRun run = check("vantrelle", fs::current_path(), options);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.errors.find("usage:"), std::string::npos);
     }
