@@ -1,8 +1,8 @@
 #include "check/check_driver.h"
 
 #include "check/poem_disk_tour.h"
-#include "core/demo.h"
-#include "core/poetry_disk.h"
+#include "demo/demo.h"
+#include "poemdisk/poetry_disk.h"
 #include "gfx/texture_manager.h"
 
 namespace democheck {

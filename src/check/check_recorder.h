@@ -9,7 +9,7 @@
 
 #include "check/frame_costs.h"
 #include "check/text_contrast.h"
-#include "core/flash_check.h"
+#include "export/flash_check.h"
 #include "core/frame_observer.h"
 #include "gfx/gpu_timer.h"
 #include "gfx/offscreen_target.h"

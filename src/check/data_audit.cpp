@@ -5,7 +5,7 @@
 #include <map>
 
 #include "core/asset_use.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "platform/file_listing.h"
 
 namespace democheck {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/binary_file.h"
+#include "base/binary_file.h"
 #include "platform/audio_decoder.h"
 
 namespace democheck {

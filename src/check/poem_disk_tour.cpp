@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/poetry_disk.h"
+#include "poemdisk/poetry_disk.h"
 
 namespace democheck {
 

@@ -1,6 +1,6 @@
 #include "check/script_audit.h"
 
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/sync_registry.h"
 
 namespace democheck {

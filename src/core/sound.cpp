@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/binary_file.h"
+#include "base/log.h"
 #include "core/asset_use.h"
-#include "core/binary_file.h"
-#include "core/log.h"
 #include "platform/audio_system.h"
 
 using platform::AudioResult;

@@ -2,7 +2,7 @@
 
 #include "core/asset_use.h"
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 
 namespace democore {
 namespace {

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <vector>
 
+#include "base/log.h"
+#include "base/text_file.h"
 #include "core/asset_use.h"
-#include "core/log.h"
-#include "core/text_file.h"
 
 namespace democore {
 

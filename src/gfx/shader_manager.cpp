@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "base/log.h"
 #include "core/asset_use.h"
-#include "core/log.h"
 #include "platform/file_listing.h"
 
 namespace democore {

@@ -1,8 +1,8 @@
 #include "params/params.h"
 
+#include "base/log.h"
+#include "base/text_file.h"
 #include "core/demo_system.h"
-#include "core/log.h"
-#include "core/text_file.h"
 
 namespace democore {
 namespace {
