@@ -89,6 +89,9 @@ void auditMissingAssets(Report& report) {
     }
     for (const auto& [key, reason] : use.failures()) {
         const auto& [kind, path] = key;
+        // A production without a song of its own (the poem disk's jukebox has its songs) still
+        // opens the folder; whether a demo names its song is the timeline's matter.
+        if (kind == AssetKind::Song && !path.empty() && path.back() == '/') continue;
         Finding& f = report.add(Severity::Error, Section::Assets,
                                 std::string(democore::assetKindName(kind)) + " " + path + " " + reason);
         f.file = path;

@@ -152,6 +152,8 @@ Report ProductionCheck::finish(const std::set<std::string>& engineFiles) {
         const democore::SoundStream* music = system.music();
         const int length = music != nullptr ? static_cast<int>(music->getLength()) : 0;
         auditTimeline(report, timelineFacts(*demo, length));
+        if (system.getSong().empty())
+            report.add(Severity::Error, Section::Timeline, "the script names no song (democonfig: song = ...)");
         auditSong(report, song, songLoudness(song));
     } else if (auto* disk = dynamic_cast<poemdisk::PoetryDisk*>(production_)) {
         for (const auto& song : disk->jukebox().songs()) {

@@ -227,7 +227,7 @@ std::string usageText(const std::string& programName) {
            "  --check              play the whole production unseen and report what is wrong with it:\n"
            "                       script, files, shaders, parameters, timeline, music, flashes,\n"
            "                       legibility and cost (exit code 1 when there is an error)\n"
-           "                       (320x180 in 50 ms steps unless --size, --step or --fps)\n"
+           "                       (320x180 in 100 ms steps unless --size, --step or --fps)\n"
            "  --json               with --check: the report as JSON\n"
            "  --help               show this text\n"
            "  --version            show the version\n";

@@ -29,11 +29,11 @@ struct LaunchOptions {
     bool json = false;                      // --json: the check's report as JSON
 };
 
-// What --check runs at unless told otherwise: small, and stepped finely enough for the flash
-// check to see three flashes a second.
+// What --check runs at unless told otherwise: small, and ten frames a second, which shows the
+// flash check up to five flashes a second (--fps 60 shows it every frame of a real run).
 constexpr int kCheckWidth = 320;
 constexpr int kCheckHeight = 180;
-constexpr int kCheckStepMs = 50;
+constexpr int kCheckStepMs = 100;
 
 struct ParsedCommandLine {
     enum class Action { Run, Help, Version, Error };

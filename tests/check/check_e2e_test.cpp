@@ -127,8 +127,9 @@ fs::path damagedVantrelle() {
 
 TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
     const fs::path folder = damagedVantrelle();
+    // Twenty frames a second, so the random strobe flashes more than three times a second.
     const std::string frames = kWholeRuns ? "" : " --frames 6";
-    const CheckRun run = check("vantrelle", folder, "--json" + frames);
+    const CheckRun run = check("vantrelle", folder, "--json --step 50" + frames);
     ASSERT_EQ(run.exitCode, 1) << run.output << run.errors;
     const json report = json::parse(run.output);
     EXPECT_EQ(report["production"], "Vantrelle");
