@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -217,6 +219,24 @@ std::set<std::string> engineFiles() {
     return files;
 }
 
+// Where a check's time goes, in the log: wall-clock and processor seconds (all threads) of each
+// stage since the previous one.
+class StageTimes {
+public:
+    void stage(const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
+        Log::line("check: ", name, " took ", std::chrono::duration<double>(now - wall_).count(), " s, ",
+                  static_cast<double>(cpu - cpu_) / CLOCKS_PER_SEC, " s of processor time");
+        wall_ = now;
+        cpu_ = cpu;
+    }
+
+private:
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+    std::clock_t cpu_ = std::clock();
+};
+
 // Frames go by unseen; on a terminal a line says how far the check has come.
 void reportPass(int pass, int passes, const std::string& title) {
     if (isatty(STDERR_FILENO) == 0) return;
@@ -233,6 +253,7 @@ int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
     if (options.stepMs) system.useFixedStep(*options.stepMs);
     if (options.fps) system.useFrameRate(*options.fps);
     democheck::ProductionCheck check(options, recipe.title);
+    StageTimes times;
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
         config.setTitle(recipe.title);
@@ -259,19 +280,26 @@ int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
         return 2;
     }
 
+    times.stage("start-up (script, pictures, fonts, shaders, scenes)");
+
     FrameCapturer capturer(options, check.observer());
     int exitCode = 0;
     do {
         reportPass(check.pass(), 2, recipe.title);
+        int frames = 0;
         for (int frame = 0;; ++frame) {
             check.beforeFrame(system.getTime());
             const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
+            frames = frame + 1;
             if (!keepRunning || check.passDone(system.getTime()) || (options.frames && frame + 1 >= *options.frames))
                 break;
         }
+        Log::line("check: pass ", check.pass(), " drew ", frames, " frames");
+        times.stage(check.pass() == 1 ? "pass 1 (as shipped)" : "pass 2 (without text)");
     } while (exitCode == 0 && check.nextPass());
 
     const democheck::Report report = check.finish(engineFiles());
+    times.stage("findings (files, music, legibility)");
     demo->stop();
     demo.reset();
     const std::string text = options.json ? democheck::formatJson(report) : democheck::formatText(report);
