@@ -239,11 +239,21 @@ TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::create_directory_symlink(fs::path(ENGINE_SOURCE_DIR) / "alvesund/data", folder / "data");
-    const CheckRun run = check("alvesund", folder, "");
+    const CheckRun run = check("alvesund", folder, "--json");
     std::printf("%s", run.output.c_str());
-    EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-    EXPECT_NE(run.output.find("0 errors"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("  Legibility\n"), std::string::npos) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+    const json report = json::parse(run.output);
+    EXPECT_EQ(report["errors"], 0);
+    // Every poem page was drawn with and without its words, and every one reads.
+    const auto summary = findings(report, "Legibility", "note", {"text moments measured"});
+    ASSERT_EQ(summary.size(), 1u) << run.output;
+    const std::string text = summary[0]["message"];
+    const std::string measured = text.substr(0, text.find(' '));
+    EXPECT_EQ(text.rfind(measured + " of " + measured + " ", 0), 0u) << text;
+    EXPECT_TRUE(findings(report, "Legibility", "warning", {"poem \""}).empty()) << run.output;
+    // Every song was played on the way, so none of them is left over.
+    EXPECT_TRUE(findings(report, "Assets", "warning", {"data/audio/"}).empty()) << run.output;
+    EXPECT_EQ(findings(report, "Music", "note", {"LUFS integrated"}).size(), 4u) << run.output;
 }
 
 TEST(CheckE2e, BadCombinationsAreRefusedBeforeAnythingRuns) {
