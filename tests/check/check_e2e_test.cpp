@@ -53,10 +53,12 @@ struct CheckRun {
     std::string errors;  // standard error
 };
 
-CheckRun check(const std::string& program, const fs::path& folder, const std::string& options) {
+// `environment` goes before the command ("env -u DISPLAY", say).
+CheckRun check(const std::string& program, const fs::path& folder, const std::string& options,
+               const std::string& environment = "") {
     const fs::path out = folder / "report.out";
     const fs::path err = folder / "report.err";
-    const std::string command = std::string(ENGINE_BINARY_DIR) + "/" + program + " -C " + folder.string() +
+    const std::string command = environment + " " + std::string(ENGINE_BINARY_DIR) + "/" + program + " -C " + folder.string() +
                                 " --check " + options + " > " + out.string() + " 2> " + err.string();
     const int status = std::system(command.c_str());
     CheckRun run;
@@ -230,6 +232,11 @@ TEST(CheckE2e, AlvesundsMissingSongAndPoemAreReported) {
         << run.output;
     EXPECT_FALSE(findings(report, "Assets", "warning", {"data/audio/harbour_light.ogg: nothing used it"}).empty())
         << run.output;
+
+    // Without a display the check starts a virtual one of its own and reports the same.
+    const CheckRun headless = check("alvesund", folder, "--json --frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    ASSERT_EQ(headless.exitCode, 1) << headless.output << headless.errors;
+    EXPECT_EQ(json::parse(headless.output)["findings"], report["findings"]);
 }
 
 TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {
