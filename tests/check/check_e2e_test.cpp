@@ -236,7 +236,14 @@ TEST(CheckE2e, AlvesundsMissingSongAndPoemAreReported) {
     // Without a display the check starts a virtual one of its own and reports the same.
     const CheckRun headless = check("alvesund", folder, "--json --frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY");
     ASSERT_EQ(headless.exitCode, 1) << headless.output << headless.errors;
-    EXPECT_EQ(json::parse(headless.output)["findings"], report["findings"]);
+    // The same findings but for the times measured.
+    const auto measuredLeftOut = [](const json& r) {
+        json kept = json::array();
+        for (const json& f : r["findings"])
+            if (f["section"] != "Cost") kept.push_back(f);
+        return kept;
+    };
+    EXPECT_EQ(measuredLeftOut(json::parse(headless.output)), measuredLeftOut(report));
 }
 
 TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {
