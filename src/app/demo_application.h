@@ -21,20 +21,20 @@ class GLWindow;
 namespace democore {
 
 class Demo;
-class FrameRecorder;
+class FrameObserver;
 
 // Writes the frame when the run captures and this frame is one of those asked for, and hands
-// every frame to the recorder (export, flash check) when there is one.
+// every frame to the observer (export, flash check, production check) when there is one.
 class FrameCapturer {
 public:
-    explicit FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder = nullptr);
+    explicit FrameCapturer(const LaunchOptions& options, FrameObserver* recorder = nullptr);
     void beginFrame();
     void frame(int index, int timeMs, const platform::GLWindow& window);
 
 private:
     std::string dir_;
     CaptureSchedule schedule_;
-    FrameRecorder* recorder_ = nullptr;
+    FrameObserver* recorder_ = nullptr;
 };
 
 // A run stopped by a signal ends with 128 + its number, as a shell reports a process the signal
@@ -67,6 +67,10 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe);
 
 // Runs the production in the current folder; returns the exit code.
 int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe);
+
+// Checks the production in the current folder and prints the report; 1 when it found an
+// error, 2 when the check could not run.
+int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe);
 
 // Runs the start-up dialog, or with --no-dialog (or a single answer given) takes its defaults
 // and then the single answers. False when the dialog was cancelled.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/frame_observer.h"
 #include "export/flash_check.h"
 #include "gfx/offscreen_target.h"
 #include "gfx/pixel_readback.h"
@@ -15,10 +16,10 @@
 
 namespace democore {
 
-class FrameRecorder {
+class FrameRecorder : public FrameObserver {
 public:
     explicit FrameRecorder(const LaunchOptions& options);
-    ~FrameRecorder();
+    ~FrameRecorder() override;
 
     bool enabled() const { return exporting() || flashCheck_; }
     bool exporting() const { return !path_.empty(); }
@@ -32,8 +33,8 @@ public:
     [[nodiscard]] bool start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight);
 
     // Around the production's drawing of each frame.
-    void beginFrame();
-    void endFrame(int timeMs);
+    void beginFrame() override;
+    void endFrame(int timeMs) override;
     // The encoder stopped taking frames; the run should end.
     bool failed() const { return failed_; }
 

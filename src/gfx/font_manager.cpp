@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "base/text_file.h"
+#include "core/asset_use.h"
 
 namespace democore {
 
@@ -148,6 +149,7 @@ bool FontManager::addFont(const std::string& name, const std::string& descriptio
     std::vector<std::string> lines;
     if (!readLines(descriptionFile, lines, true)) {
         Log::line("cannot open font description ", descriptionFile);
+        AssetUse::instance().failed(AssetKind::Font, descriptionFile, "cannot be read");
         return false;
     }
     auto font = std::make_unique<Font>(name, textureName);
@@ -165,6 +167,7 @@ Font* FontManager::getFont(const std::string& name) {
     auto it = fonts_.find(name);
     if (it == fonts_.end()) {
         Log::line("Cannot find font ", name, "!");
+        AssetUse::instance().missing(AssetKind::Font, name);
         return nullptr;
     }
     return it->second.get();

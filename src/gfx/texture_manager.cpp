@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/asset_use.h"
 #include "core/demo_system.h"
 #include "base/log.h"
 #include "gfx/blank_texture.h"
@@ -124,6 +125,8 @@ void TextureManager::loadImages() {
                 uploadEarly(file.key);
             } else {
                 Log::line("loading image ", kGraphicsFolder + file.realName, " failed!");
+                AssetUse::instance().failed(AssetKind::Picture, kGraphicsFolder + file.realName,
+                                            "cannot be decoded");
             }
             system.addLoadDone(1);
         } else {
@@ -232,6 +235,7 @@ void TextureManager::bindTexture(const std::string& name, GLenum unit) {
     const auto found = textures_.find(name);
     if (found == textures_.end()) {
         Log::line("trying to bind texture ", name, " that does not exist!");
+        AssetUse::instance().missing(AssetKind::Picture, name);
         return;
     }
     Texture& texture = found->second;
@@ -254,6 +258,7 @@ bool TextureManager::bindTextureFBO(const std::string& name) {
     const Image* image = getImage(name);
     if (!image) {
         Log::line("TextureManager::bindTextureFBO - can't find image ", name);
+        AssetUse::instance().missing(AssetKind::RenderTarget, name);
         return false;
     }
     const Texture* texture = getTexture(name);
@@ -271,6 +276,15 @@ bool TextureManager::bindTextureFBO(const std::string& name) {
 
 void TextureManager::unbindFBO() {
     if (fboManager_) fboManager_->unbind();
+}
+
+void TextureManager::clearRenderTargets() {
+    for (const auto& [name, bytes] : renderTargetBytes_) {
+        if (getTexture(name) == nullptr || getImage(name) == nullptr || !bindTextureFBO(name)) continue;
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        unbindFBO();
+    }
 }
 
 void TextureManager::resetTextureUnits() {

@@ -74,6 +74,9 @@ public:
     // Renders into the named render target until unbindFBO; false (nothing bound) after a log line.
     [[nodiscard]] bool bindTextureFBO(const std::string& name);
     void unbindFBO();
+    // Every render target back to transparent black, as it was made: a run played again starts
+    // without the last one's feedback.
+    void clearRenderTargets();
     // Linear, repeating, 2D texturing off on all units; unit 0 is left active.
     void resetTextureUnits();
     // Exit report of the textures that were never bound.

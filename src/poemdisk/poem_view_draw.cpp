@@ -100,7 +100,7 @@ void PoemView::drawText() {
                 for (char c : word) {
                     const Glyph* glyph = font->glyphForByte(c);
                     if (glyph == nullptr) continue;
-                    emitGlyph(*glyph, penX, penY, style);
+                    if (!Font::glyphsHidden()) emitGlyph(*glyph, penX, penY, style);
                     penX += static_cast<float>(glyph->xadvance) * kUnit;
                 }
                 penX += blankAdvance;

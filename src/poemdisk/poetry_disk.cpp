@@ -80,6 +80,19 @@ void PoetryDisk::switchToPoem(int index) {
     currentPoem_->view().startFadeIn();
 }
 
+void PoetryDisk::rewind() {
+    state_ = requestedState_ = DiskState::title;
+    stateTime_ = 0;
+    transitionTime_ = 0;
+    fade_ = 1.0f;
+    fadeIn_ = 0.0f;
+    currentPoem_ = nullptr;
+    currentIndex_ = 0;
+    stepAccumulator_ = 0;
+    firstUpdate_ = true;
+    for (const auto& poem : poems_) poem->resetView();
+}
+
 void PoetryDisk::update() {
     const std::uint32_t now = ticks_();
     if (firstUpdate_) {

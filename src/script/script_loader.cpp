@@ -121,6 +121,7 @@ bool ScriptLoader::nextLine(Tokens& tokens, bool lowercase) {
 void ScriptLoader::parseError(std::string_view message) const {
     Log::line("!! parse error on line(", lastLineNumber_, ") : ", message);
     problems_.push_back("line " + std::to_string(lastLineNumber_) + ": " + std::string(message));
+    parseErrors_.push_back({lastLineNumber_, std::string(message)});
 }
 
 void ScriptLoader::noteParameter(const std::string& type, const std::string& name) {
@@ -157,6 +158,7 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
     record.opened = opened;
     record.text = opened ? text_ : std::string();
     record.problems = problems_;
+    record.parseErrors = parseErrors_;
     record.parameterLines = parameterLines_;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "params/param_key.h"
+#include "script/loaded_script.h"
 
 namespace democore {
 
@@ -49,6 +50,8 @@ public:
     const std::string& text() const { return text_; }
     // Every parse error of this loader so far as "line <n>: <message>", for the reload report.
     const std::vector<std::string>& problems() const { return problems_; }
+    // The same parse errors with their line numbers apart.
+    const std::vector<ScriptParseError>& parseErrors() const { return parseErrors_; }
     // The line that defined each parameter this loader added to the store.
     const std::map<ParamKey, int>& parameterLines() const { return parameterLines_; }
     // The namespace whose body is being read; set by each namespace header.
@@ -93,6 +96,7 @@ private:
 
     std::string text_;
     mutable std::vector<std::string> problems_;
+    mutable std::vector<ScriptParseError> parseErrors_;
     std::map<ParamKey, int> parameterLines_;
     std::vector<Line> lines_;
     std::size_t cursor_ = 0;
