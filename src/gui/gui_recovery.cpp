@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gui/gui_manager.h"
 #include "gui/spline_editor_window.h"
 #include "script/parameter_edits.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/demo_system.h"
 #include "core/sync_registry.h"
 #include "gfx/shader_manager.h"

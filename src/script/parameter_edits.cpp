@@ -1,6 +1,6 @@
 #include "script/parameter_edits.h"
 
-#include "core/log.h"
+#include "base/log.h"
 #include "params/param_components.h"
 #include "params/params.h"
 #include "script/loaded_script.h"
