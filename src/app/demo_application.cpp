@@ -31,6 +31,7 @@
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
 #include "gui/gui_frame.h"
+#include "gui/gui_recovery.h"
 #include "math/color.h"
 #include "math/random.h"
 #include "platform/display_loss.h"
@@ -208,6 +209,8 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
         if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
     }
     exitCode = recorder.finish(exitCode);
+    // However the loop ended, edits the author has not saved are kept in recovery files.
+    demogui::writeRecoveryFiles();
 
     LiveAuthoring::instance().end();
     demo->stop();

@@ -14,6 +14,7 @@
 #include "gfx/texture_manager.h"
 #include "params/params.h"
 #include "script/loaded_script.h"
+#include "script/parameter_edits.h"
 #include "script/script_values.h"
 
 namespace democore {
@@ -160,6 +161,8 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
     record.problems = problems_;
     record.parseErrors = parseErrors_;
     record.parameterLines = parameterLines_;
+    // Values changed at run time and not saved yet are the author's latest word: they stay.
+    ParameterEdits::instance().reapply();
     return true;
 }
 

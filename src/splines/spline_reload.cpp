@@ -27,6 +27,14 @@ ReloadResult reloadSplineFile(Spline& spline) {
     return ReloadResult::Loaded;
 }
 
+std::string recoveryPathFor(const std::string& name) { return "data/splines/" + name + ".unsaved.txt"; }
+
+bool saveRecoveryFile(const Spline& spline, const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return democore::writeLines(path, splineFileLines(spline));
+}
+
 bool saveSplineFile(const Spline& spline) {
     if (!SplineRegistry::isPlainName(spline.name())) return false;
     std::error_code error;
