@@ -86,6 +86,10 @@ private:
                 o.fps = parseInt(*v, 1, kMaxExportFps);
                 if (!o.fps) fault("--fps takes 1 to " + std::to_string(kMaxExportFps) + " frames a second, not \"" + *v + "\"");
             }
+        } else if (name == "--record-input") {
+            o.recordInputPath = nonEmpty(name, inlineValue, "--record-input needs a file name");
+        } else if (name == "--input") {
+            o.inputPath = nonEmpty(name, inlineValue, "--input needs a file name");
         } else if (name == "--flash-check") {
             o.flashCheck = true;
         } else {
@@ -199,6 +203,8 @@ std::string usageText(const std::string& programName) {
            "                       (1280x720 unless --size; implies --no-dialog, --no-sound)\n"
            "  --fps N              frames a second of --export (default 60) or of a stepped run\n"
            "  --flash-check        report photosensitive flashes (with --step, --fps or --export)\n"
+           "  --record-input FILE  write every key and mouse event taken to FILE\n"
+           "  --input FILE         replay the events of such a file at their times\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

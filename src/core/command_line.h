@@ -25,6 +25,8 @@ struct LaunchOptions {
     std::optional<std::string> exportPath;  // --export FILE: a video with the soundtrack
     std::optional<int> fps;                 // stepped clock at N frames a second
     bool flashCheck = false;                // photosensitivity check of a stepped run
+    std::optional<std::string> recordInputPath;  // --record-input FILE: every event taken
+    std::optional<std::string> inputPath;        // --input FILE: a recording replayed
 };
 
 struct ParsedCommandLine {

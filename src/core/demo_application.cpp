@@ -15,6 +15,8 @@
 #include "core/capture_schedule.h"
 #include "core/demo.h"
 #include "core/frame_recorder.h"
+#include "core/input_recorder.h"
+#include "core/input_replay.h"
 #include "core/live_authoring.h"
 #include "core/log.h"
 #include "core/sync_registry.h"
@@ -64,6 +66,25 @@ bool startResources(bool hasContext) {
 }
 
 }  // namespace
+
+std::string startInputFiles(const LaunchOptions& options) {
+    DemoSystem& system = DemoSystem::instance();
+    system.replayInput(nullptr);
+    if (options.inputPath && options.recordInputPath) {
+        std::error_code error;
+        if (std::filesystem::equivalent(*options.inputPath, *options.recordInputPath, error))
+            return "--record-input would write over the file that --input replays: " + *options.recordInputPath;
+    }
+    std::string error;
+    if (options.inputPath) {
+        auto replay = std::make_unique<InputReplay>();
+        if (!replay->load(*options.inputPath, error)) return "cannot read input file " + *options.inputPath + ": " + error;
+        system.replayInput(std::move(replay));
+    }
+    if (options.recordInputPath && !InputRecorder::instance().start(*options.recordInputPath, error))
+        return "cannot record input to " + *options.recordInputPath + ": " + error;
+    return {};
+}
 
 FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder)
     : schedule_(options.captureTimes), recorder_(recorder) {
@@ -183,6 +204,7 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
         if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
     }
     exitCode = recorder.finish(exitCode);
+    flushInputRecording();
 
     LiveAuthoring::instance().end();
     demo->stop();
@@ -219,7 +241,13 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");
+    if (const std::string problem = startInputFiles(parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        Log::line(problem);
+        return 2;
+    }
     const int exitCode = runProduction(parsed.options, recipe);
+    flushInputRecording();
     Log::flushRepeats();
     return exitCode;
 }
