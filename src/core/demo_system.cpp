@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "core/demo_context.h"
+#include "base/log.h"
 #include "core/input_recorder.h"
 #include "core/input_replay.h"
-#include "core/log.h"
 #include "core/sound.h"
 #include "platform/gl_view.h"
 #include "platform/clock.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/input_line.h"
-#include "core/log.h"
+#include "base/log.h"
 
 namespace democore {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace democore {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/log.h"
 #include "core/demo_system.h"
-#include "core/log.h"
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
