@@ -16,12 +16,14 @@
 #include <sstream>
 #include <vector>
 
-#include "export/capture_schedule.h"
-#include "demo/demo.h"
-#include "export/frame_recorder.h"
 #include "authoring/live_authoring.h"
 #include "base/log.h"
 #include "check/production_check.h"
+#include "core/input_recorder.h"
+#include "core/input_replay.h"
+#include "demo/demo.h"
+#include "export/capture_schedule.h"
+#include "export/frame_recorder.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
 #include "gfx/font_manager.h"
@@ -85,6 +87,25 @@ int interruption(const platform::MessageStep& messages) {
 }
 
 }  // namespace
+
+std::string startInputFiles(const LaunchOptions& options) {
+    DemoSystem& system = DemoSystem::instance();
+    system.replayInput(nullptr);
+    if (options.inputPath && options.recordInputPath) {
+        std::error_code error;
+        if (std::filesystem::equivalent(*options.inputPath, *options.recordInputPath, error))
+            return "--record-input would write over the file that --input replays: " + *options.recordInputPath;
+    }
+    std::string error;
+    if (options.inputPath) {
+        auto replay = std::make_unique<InputReplay>();
+        if (!replay->load(*options.inputPath, error)) return "cannot read input file " + *options.inputPath + ": " + error;
+        system.replayInput(std::move(replay));
+    }
+    if (options.recordInputPath && !InputRecorder::instance().start(*options.recordInputPath, error))
+        return "cannot record input to " + *options.recordInputPath + ": " + error;
+    return {};
+}
 
 FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameObserver* recorder)
     : schedule_(options.captureTimes), recorder_(recorder) {
@@ -211,6 +232,7 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     exitCode = recorder.finish(exitCode);
     // However the loop ended, edits the author has not saved are kept in recovery files.
     demogui::writeRecoveryFiles();
+    flushInputRecording();
 
     LiveAuthoring::instance().end();
     demo->stop();
@@ -364,8 +386,14 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");
+    if (const std::string problem = startInputFiles(parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        Log::line(problem);
+        return 2;
+    }
     platform::catchStopSignals();
     const int exitCode = parsed.options.check ? runCheck(parsed.options, recipe) : runProduction(parsed.options, recipe);
+    flushInputRecording();
     Log::flushRepeats();
     return exitCode;
 }

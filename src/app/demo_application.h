@@ -65,6 +65,10 @@ using SceneRegistrar = std::function<void(Demo&)>;
 // (2 for bad arguments).
 int productionMain(int argc, char** argv, const ProductionRecipe& recipe);
 
+// Opens the replayed input (--input) and the recording (--record-input) of a run; the problem
+// for the user when one of them cannot be opened, empty when all is well.
+std::string startInputFiles(const LaunchOptions& options);
+
 // Runs the production in the current folder; returns the exit code.
 int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/demo_system.h"
 #include "demo/demo.h"
 #include "poemdisk/poetry_disk.h"
 #include "gui/gui_frame.h"
@@ -32,14 +33,10 @@ ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
 ProductionRecipe poemDiskRecipe() {
     ProductionRecipe recipe;
     recipe.title = "Alvesund";
-    recipe.create = [](const LaunchOptions& options, const StartupDialog& dialog) -> std::unique_ptr<DemoContext> {
-        poemdisk::PoetryDisk::TickSource ticks;
-        if (options.stepMs) {
-            // The disk reads its clock once per update, that is once per frame.
-            ticks = [step = static_cast<std::uint32_t>(*options.stepMs), now = std::uint32_t{0}]() mutable {
-                return now += step;
-            };
-        }
+    recipe.create = [](const LaunchOptions&, const StartupDialog& dialog) -> std::unique_ptr<DemoContext> {
+        // The disk's fades follow the run's millisecond counter: stepped in a stepped run (--step
+        // or --fps), so that such a run and a replay in it repeat frame for frame.
+        poemdisk::PoetryDisk::TickSource ticks = [] { return DemoSystem::instance().ticks(); };
         return std::make_unique<poemdisk::PoetryDisk>(kPoemDiskProduction, kScriptPath, dialog, ticks);
     };
     return recipe;

@@ -86,6 +86,10 @@ private:
                 o.fps = parseInt(*v, 1, kMaxExportFps);
                 if (!o.fps) fault("--fps takes 1 to " + std::to_string(kMaxExportFps) + " frames a second, not \"" + *v + "\"");
             }
+        } else if (name == "--record-input") {
+            o.recordInputPath = nonEmpty(name, inlineValue, "--record-input needs a file name");
+        } else if (name == "--input") {
+            o.inputPath = nonEmpty(name, inlineValue, "--input needs a file name");
         } else if (name == "--flash-check") {
             o.flashCheck = true;
         } else if (name == "--check") {
@@ -229,6 +233,8 @@ std::string usageText(const std::string& programName) {
            "                       legibility and cost (exit code 1 when there is an error)\n"
            "                       (320x180 in 100 ms steps unless --size, --step or --fps)\n"
            "  --json               with --check: the report as JSON\n"
+           "  --record-input FILE  write every key and mouse event taken to FILE\n"
+           "  --input FILE         replay the events of such a file at their times\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

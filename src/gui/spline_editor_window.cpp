@@ -140,7 +140,9 @@ bool SplineEditorWindow::handleInput() {
     const bool fieldHadKeys = focus_ != nullptr;
     const bool result = GUIWindow::handleInput();
     readWidgets();
-    if (!fieldHadKeys && democore::DemoSystem::instance().keyHit(platform::vk::Delete)) deleteSelectedPoint();
+    // One press removes one point, however long the key is held.
+    const InputSnapshot& s = input();
+    if (!fieldHadKeys && s.anyKeyHit && s.keyCode == platform::vk::Delete && !s.keyRepeat) deleteSelectedPoint();
     return result;
 }
 

@@ -195,6 +195,8 @@ MessageStep GLWindow::processMessages() {
         step.displayLost = true;
         return step;
     }
+    // Without video there are no window events; a replay may still feed the input.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return step;
     SDL_Event event;
     while (SDL_PollEvent(&event) > 0) {
         step.anyMessage = true;
@@ -227,29 +229,33 @@ void GLWindow::handle(const SDL_Event& event, MessageStep& step) {
         case SDL_KEYDOWN: {
             // Alt combinations and F10 are system keys: they never reach the key arrays.
             const int key = virtualKeyFromSdl(event.key.keysym.sym);
-            if ((event.key.keysym.mod & KMOD_ALT) == 0 && key != vk::F10) input_.keyPressed(key);
+            if ((event.key.keysym.mod & KMOD_ALT) != 0 || key == vk::F10) break;
+            input_.apply(InputEvent::key(event.key.repeat != 0 ? InputEvent::Kind::KeyRepeat : InputEvent::Kind::KeyDown, key));
             break;
         }
         case SDL_KEYUP:
             // Always released, so a key let go while Alt is held does not stay down.
-            input_.keyReleased(virtualKeyFromSdl(event.key.keysym.sym));
+            input_.apply(InputEvent::key(InputEvent::Kind::KeyUp, virtualKeyFromSdl(event.key.keysym.sym)));
             break;
         case SDL_MOUSEMOTION:
             input_.mouseMoved(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            const int button = event.button.button == SDL_BUTTON_LEFT    ? kLeftButton
+                               : event.button.button == SDL_BUTTON_RIGHT ? kRightButton
+                                                                         : 0;
+            if (button == 0) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (event.button.button == SDL_BUTTON_LEFT) input_.leftButton(down);
-            if (event.button.button == SDL_BUTTON_RIGHT) input_.rightButton(down);
-            if (down && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
-                input_.mouseMoved(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            }
+            // A press lands where it happened, even when no motion event told of that place.
+            const auto x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
+            if (down) input_.mouseMoved(x, y);
+            input_.apply(InputEvent::button(down, button));
             break;
         }
         case SDL_MOUSEWHEEL: {
             const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            input_.wheelTurned(notches);
+            if (notches != 0) input_.wheelTurned(notches);
             break;
         }
         default:
