@@ -140,8 +140,9 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
     if (options.fps) system.useFrameRate(*options.fps);
-    FrameRecorder recorder(options);
+    FrameRecorder recorder(options, recipe.interactive);
     if (!recorder.preflight()) return 1;
+    recorder.prepareSound();
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
         config.setTitle(recipe.title);

@@ -8,6 +8,7 @@
 #include "core/demo_system.h"
 #include "core/log.h"
 #include "core/video_export.h"
+#include "platform/audio_system.h"
 
 namespace democore {
 namespace {
@@ -20,8 +21,11 @@ void tell(const std::string& message) {
 
 }  // namespace
 
-FrameRecorder::FrameRecorder(const LaunchOptions& options)
+FrameRecorder::FrameRecorder(const LaunchOptions& options, bool interactive)
     : path_(options.exportPath.value_or("")),
+      shownPath_(exportPathShown(options)),
+      interactive_(interactive),
+      silent_(options.noSound),
       fps_(options.fps.value_or(0)),
       frameLimit_(options.frames.value_or(0)),
       flashCheck_(options.flashCheck) {
@@ -32,13 +36,21 @@ FrameRecorder::FrameRecorder(const LaunchOptions& options)
 FrameRecorder::~FrameRecorder() {
     // A run that ends without finish (it should not) still leaves no partial file.
     if (started_ && exporting()) discard();
+    // The production and its sound systems are gone by now.
+    if (exporting()) platform::AudioSystem::useDeviceOutput();
 }
 
 bool FrameRecorder::preflight() const {
     if (!exporting()) return true;
-    const std::string problem = exportTargetProblem(path_, temporaryPath_);
+    const std::string problem = exportTargetProblem(path_, temporaryPath_, shownPath_);
     if (!problem.empty()) tell(problem);
     return problem.empty();
+}
+
+void FrameRecorder::prepareSound() const {
+    if (!exporting()) return;
+    if (!platform::AudioSystem::useOfflineOutput(kLiveSoundRate, kLiveSoundChannels))
+        Log::line("the sound could not be taken off the audio device for the export");
 }
 
 bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight) {
@@ -73,7 +85,13 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     settings.frameCount = total_;
     settings.songStartMs = startMs;
     std::error_code error;
-    if (std::filesystem::is_regular_file(songPath, error)) {
+    if (silent_) {
+        Log::line("sound is off (--no-sound): the video gets a silent soundtrack");
+    } else if (interactive_) {
+        settings.liveSoundRate = kLiveSoundRate;
+        settings.liveSoundChannels = kLiveSoundChannels;
+        Log::line("the video's soundtrack is the sound the production plays, mixed frame by frame");
+    } else if (std::filesystem::is_regular_file(songPath, error)) {
         settings.songPath = songPath;
     } else {
         Log::line("no song at ", songPath, ": the video gets a silent soundtrack");
@@ -84,8 +102,9 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     }
     terminal_ = isatty(STDERR_FILENO) != 0;
     // Developer keys (time, pause) must not change what the video shows; Escape still cancels.
-    DemoSystem::instance().setDeveloperMode(false);
-    Log::line("exporting ", total_, " frames at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ", path_);
+    // The poem disk's keys are its reader's, and reach it only in developer mode.
+    if (!interactive_) DemoSystem::instance().setDeveloperMode(false);
+    Log::line("exporting ", total_, " frames at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ", shownPath_);
     return true;
 }
 
@@ -97,6 +116,7 @@ void FrameRecorder::endFrame(int timeMs) {
     if (!started_ || failed_) return;
     // The loop draws one frame past the last one of the video; it belongs to neither output.
     if (exporting() && drawn_ >= total_) return;
+    if (exporting() && interactive_ && !silent_) recordSound(drawn_);
     ++drawn_;
     readback_.read(timeMs, [this](const unsigned char* rgba, int t) { consume(rgba, t); });
     // Exports run without a preview so nothing but the encoder competes with the rendering.
@@ -110,6 +130,15 @@ void FrameRecorder::consume(const unsigned char* rgba, int timeMs) {
     if (!encoder_.writeFrame(rgba)) return fail("export failed: ffmpeg stopped taking frames (see its message above)");
     ++delivered_;
     reportProgress();
+}
+
+void FrameRecorder::recordSound(int frame) {
+    const long long first = soundFramesBefore(frame, fps_, kLiveSoundRate);
+    const auto count = static_cast<int>(soundFramesBefore(frame + 1LL, fps_, kLiveSoundRate) - first);
+    sound_.resize(static_cast<std::size_t>(count) * kLiveSoundChannels);
+    platform::AudioSystem::renderOfflineOutput(sound_.data(), count);
+    if (!encoder_.writeSound(sound_.data(), static_cast<std::size_t>(count)))
+        fail("export failed: ffmpeg stopped taking the sound (see its message above)");
 }
 
 void FrameRecorder::reportProgress() {
@@ -167,17 +196,17 @@ int FrameRecorder::finish(int exitCode) {
     }
     if (!encoder_.finish()) {
         discard();
-        tell("export failed: ffmpeg could not complete " + path_ + " (see its message above)");
+        tell("export failed: ffmpeg could not complete " + shownPath_ + " (see its message above)");
         return 1;
     }
     std::error_code error;
     std::filesystem::rename(temporaryPath_, path_, error);
     if (error) {
         discard();
-        tell("export failed: could not move the video to " + path_ + ": " + error.message());
+        tell("export failed: could not move the video to " + shownPath_ + ": " + error.message());
         return 1;
     }
-    tell("exported " + std::to_string(delivered_) + " frames to " + path_);
+    tell("exported " + std::to_string(delivered_) + " frames to " + shownPath_);
     return exitCode;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/flash_check.h"
@@ -17,7 +18,11 @@ namespace democore {
 
 class FrameRecorder {
 public:
-    explicit FrameRecorder(const LaunchOptions& options);
+    // An interactive production (the poem disk) is driven by its reader's keys and chooses its
+    // own music: its export keeps the keys, so recorded input can tour it, and its soundtrack is
+    // the sound it plays, mixed offline frame by frame. Other productions play by themselves:
+    // the developer keys are off and the soundtrack is their song from the start time.
+    explicit FrameRecorder(const LaunchOptions& options, bool interactive = false);
     ~FrameRecorder();
 
     bool enabled() const { return exporting() || flashCheck_; }
@@ -26,9 +31,11 @@ public:
     // Before anything loads: what can be checked without rendering. A message has been given
     // when it returns false.
     [[nodiscard]] bool preflight() const;
+    // Before the production is made: an export mixes its sound offline, never on the speakers.
+    void prepareSound() const;
     // Once the production is loaded and at its start: the framebuffer, the reading and the
-    // encoder. The song's file may be missing (a silent soundtrack then). A message has been
-    // given when it returns false.
+    // encoder. The song's file may be missing (a silent soundtrack then); an interactive
+    // production's song path is not used. A message has been given when it returns false.
     [[nodiscard]] bool start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight);
 
     // Around the production's drawing of each frame.
@@ -43,12 +50,18 @@ public:
 
 private:
     void consume(const unsigned char* rgba, int timeMs);
+    // The live soundtrack of video frame `frame`, mixed now that the frame's update has run.
+    void recordSound(int frame);
     void reportProgress();
     void fail(const std::string& message);
     void discard();
 
     std::string path_;
+    std::string shownPath_;  // path_ as the user finds it from where they started
     std::string temporaryPath_;
+    bool interactive_ = false;
+    bool silent_ = false;  // --no-sound: the video's soundtrack is silent
+    std::vector<float> sound_;
     int fps_ = 0;
     int frameLimit_ = 0;
     bool flashCheck_ = false;
