@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "core/sound.h"
 #include "platform/audio_mixer.h"
 #include "platform/audio_system.h"

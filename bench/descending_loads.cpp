@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/inert_production.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "core/sync_registry.h"
 #include "script/script_loader.h"
 #include "splines/spline.h"

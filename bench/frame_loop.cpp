@@ -8,10 +8,10 @@
 #include <fstream>
 #include <memory>
 
-#include "core/demo.h"
-#include "core/demo_application.h"
+#include "demo/demo.h"
+#include "app/demo_application.h"
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 
 namespace {
 

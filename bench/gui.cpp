@@ -11,9 +11,9 @@
 #include <fstream>
 #include <memory>
 
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/font_manager.h"
 #include "gfx/texture_manager.h"
 #include "gui/gui_frame.h"

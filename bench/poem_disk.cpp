@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/demo_application.h"
+#include "app/demo_application.h"
 #include "core/demo_system.h"
-#include "core/log.h"
-#include "core/poetry_disk.h"
+#include "base/log.h"
+#include "poemdisk/poetry_disk.h"
 #include "gfx/font_manager.h"
 #include "gfx/texture_manager.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/inert_production.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "script/script_loader.h"
 
 namespace {

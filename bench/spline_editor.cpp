@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "core/startup_config.h"
 #include "gfx/font_manager.h"
 #include "gfx/image.h"

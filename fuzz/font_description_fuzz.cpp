@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/font_manager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/image_decoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -22,7 +22,7 @@ seed() {  # seed <target>: fills build-fuzz/corpus/<target> and prints the libFu
   mkdir -p "$corpus"
   case $1 in
     script_loader)
-      cp tests/fixtures/script/*.txt "$corpus"/
+      cp tests/support/fixtures/script/*.txt "$corpus"/
       # The production script, with small render targets so that each run stays quick.
       sed -e 's/= 1024;/= 16;/' -e 's/= 512;/= 8;/' -e 's/= 256;/= 4;/' data/script.txt > "$corpus"/production_script.txt
       echo -max_len=4096 ;;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/inert_production.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "core/sync_registry.h"
 #include "gfx/texture_manager.h"
 #include "params/params.h"

@@ -1,8 +1,8 @@
 // Entry point of the demo production "Vantrelle".
 #include <memory>
 
-#include "core/demo.h"
-#include "core/production_recipes.h"
+#include "demo/demo.h"
+#include "app/production_recipes.h"
 #include "scenes/velmora.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "core/video_export.h"
+#include "core/export_options.h"
 
 namespace democore {
 namespace {

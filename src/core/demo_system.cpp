@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/demo_context.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "core/sound.h"
 #include "platform/gl_view.h"
 #include "platform/gl_window.h"

@@ -5,7 +5,7 @@
 
 #include "core/demo_system.h"
 #include "core/loading_bar.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "core/startup_config.h"
 #include "platform/gl_view.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 #include "core/production_startup.h"
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 
 namespace democore {
 

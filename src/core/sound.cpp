@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/binary_file.h"
-#include "core/log.h"
+#include "base/binary_file.h"
+#include "base/log.h"
 #include "platform/audio_system.h"
 
 using platform::AudioResult;

@@ -6,22 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/display_mode.h"
+#include "platform/config_choices.h"
 #include "platform/display_modes.h"
 #include "platform/file_listing.h"
 
 namespace democore {
 
-// What the dialog's controls hold: the two lists with their selections and the three check boxes.
-struct ConfigChoices {
-    std::vector<std::string> modeTexts;
-    int modeIndex = 0;
-    std::vector<std::string> multisampleTexts;
-    int multisampleIndex = 0;
-    bool fullscreen = false;
-    bool sound = false;
-    bool alwaysOnTop = false;
-};
+// The dialog's controls and the display modes are the platform's vocabulary.
+using platform::ConfigChoices;
+using platform::DisplayMode;
 
 class StartupConfig {
 public:
@@ -64,7 +57,7 @@ public:
     static bool passesFilter(const DisplayMode& mode);
     static std::string modeText(const DisplayMode& mode);
     static const std::vector<std::string>& multisampleTexts();
-    static bool alwaysOnTopEnabled(bool fullscreenChecked) { return !fullscreenChecked; }
+    static bool alwaysOnTopEnabled(bool fullscreenChecked) { return platform::alwaysOnTopEnabled(fullscreenChecked); }
     // 2 to the power of the index, none at index 0.
     static int samplesForIndex(int multisampleIndex);
     // The dialog's picture among the files of kPictureFolder (real name): the production's first

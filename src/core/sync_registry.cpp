@@ -1,7 +1,7 @@
 #include "core/sync_registry.h"
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 
 namespace democore {
 namespace {

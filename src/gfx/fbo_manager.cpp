@@ -1,7 +1,7 @@
 #include "gfx/fbo_manager.h"
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/offscreen_target.h"
 #include "platform/message_box.h"
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <vector>
 
-#include "core/log.h"
-#include "core/text_file.h"
+#include "base/log.h"
+#include "base/text_file.h"
 
 namespace democore {
 

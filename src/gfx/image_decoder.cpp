@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/binary_file.h"
-#include "core/log.h"
+#include "base/binary_file.h"
+#include "base/log.h"
 #include "gfx/picture_codecs.h"
 #include "gfx/picture_structure.h"
 

@@ -1,6 +1,6 @@
 #include "gfx/offscreen_target.h"
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/fbo_manager.h"
 
 namespace democore {

@@ -1,6 +1,6 @@
 #include "gfx/pixel_readback.h"
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace democore {
 

@@ -3,7 +3,7 @@
 #include <GL/glew.h>
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
 #include "gfx/unit_quad.h"

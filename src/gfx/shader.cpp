@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/render_statistics.h"
 #include "gfx/shader_manager.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/file_listing.h"
 
 namespace democore {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/blank_texture.h"
 #include "gfx/image_decoder.h"
 #include "gfx/parallel_decoder.h"

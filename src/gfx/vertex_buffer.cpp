@@ -1,6 +1,6 @@
 #include "gfx/vertex_buffer.h"
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace democore {
 

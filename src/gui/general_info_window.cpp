@@ -1,6 +1,6 @@
 #include "gui/general_info_window.h"
 
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/demo_system.h"
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"

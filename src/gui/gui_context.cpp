@@ -1,7 +1,7 @@
 #include "gui/gui_context.h"
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "gfx/font_manager.h"
 #include "gui/input_snapshot.h"
 #include "platform/gl_window.h"

@@ -1,6 +1,6 @@
 #include "gui/gui_manager.h"
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gui/gui_context.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_draw.h"

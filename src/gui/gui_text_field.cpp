@@ -4,7 +4,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"

@@ -1,7 +1,7 @@
 #include "gui/gui_window.h"
 
 #include "core/demo_system.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "gui/gui_button.h"
 #include "gui/gui_checkbox.h"
 #include "gui/gui_context.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/demo_system.h"
 #include "gui/gui_button.h"
 #include "gui/gui_checkbox.h"

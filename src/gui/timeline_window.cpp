@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/demo_system.h"
 #include "core/sync_registry.h"
 #include "gfx/shader_manager.h"

@@ -1,7 +1,7 @@
 #include "params/params.h"
 
-#include "core/log.h"
-#include "core/text_file.h"
+#include "base/log.h"
+#include "base/text_file.h"
 
 namespace democore {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace platform {
 

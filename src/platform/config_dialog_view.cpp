@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/log.h"
+#include "base/log.h"
 
-using democore::ConfigChoices;
 using democore::Log;
-using democore::StartupConfig;
 
 namespace platform {
 
@@ -102,7 +100,7 @@ GtkWidget* group(GtkWidget* first, GtkWidget* second, GtkWidget* third = nullptr
 
 void onFullscreenToggled(GtkToggleButton* fullscreen, gpointer alwaysOnTop) {
     gtk_widget_set_sensitive(GTK_WIDGET(alwaysOnTop),
-                             StartupConfig::alwaysOnTopEnabled(gtk_toggle_button_get_active(fullscreen)));
+                             alwaysOnTopEnabled(gtk_toggle_button_get_active(fullscreen)));
 }
 
 // Enter means OK wherever the focus is, check boxes and lists included, as in a classic dialog;

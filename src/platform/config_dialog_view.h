@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/startup_config.h"
+#include "platform/config_choices.h"
 
 namespace platform {
 
@@ -15,6 +15,6 @@ enum class DialogOutcome { ok, cancelled, unavailable };
 // a plain area when it is empty or cannot be read. On ok, choices hold the controls' final state;
 // otherwise choices are left as they came. unavailable: GTK could not start (logged).
 [[nodiscard]] DialogOutcome showConfigDialog(const std::string& title, const std::string& picturePath,
-                                             democore::ConfigChoices& choices);
+                                             ConfigChoices& choices);
 
 }  // namespace platform

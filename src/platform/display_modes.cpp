@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace platform {
 
@@ -10,14 +10,14 @@ namespace {
 
 constexpr int kPrimaryDisplay = 0;
 
-democore::DisplayMode fromSdl(const SDL_DisplayMode& mode) {
+DisplayMode fromSdl(const SDL_DisplayMode& mode) {
     return toDisplayMode(mode.format, mode.w, mode.h, mode.refresh_rate);
 }
 
 }  // namespace
 
-democore::DisplayMode toDisplayMode(std::uint32_t pixelFormat, int width, int height, int refreshRate) {
-    return democore::DisplayMode{width, height, static_cast<int>(SDL_BYTESPERPIXEL(pixelFormat)) * 8,
+DisplayMode toDisplayMode(std::uint32_t pixelFormat, int width, int height, int refreshRate) {
+    return DisplayMode{width, height, static_cast<int>(SDL_BYTESPERPIXEL(pixelFormat)) * 8,
                                  refreshRate > 0 ? refreshRate : 0, pixelFormat};
 }
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "core/display_mode.h"
+#include "platform/display_mode.h"
 
 namespace platform {
 
 struct DisplayInventory {
-    std::optional<democore::DisplayMode> desktop;  // none when the video device cannot be opened
-    std::vector<democore::DisplayMode> modes;      // every mode, in the platform's order
+    std::optional<DisplayMode> desktop;  // none when the video device cannot be opened
+    std::vector<DisplayMode> modes;      // every mode, in the platform's order
 };
 
 // Starts SDL's video subsystem when it is not running yet and leaves it running for the window
@@ -21,6 +21,6 @@ DisplayInventory readDisplayModes();
 
 // One SDL mode in the engine's terms: bits per pixel are bytes per pixel times 8, so a 24-bit
 // colour mode stored in 32-bit pixels counts as 32; an unknown refresh rate stays 0.
-democore::DisplayMode toDisplayMode(std::uint32_t pixelFormat, int width, int height, int refreshRate);
+DisplayMode toDisplayMode(std::uint32_t pixelFormat, int width, int height, int refreshRate);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/text_file.h"
+#include "base/text_file.h"
 
 using democore::toLowerAscii;
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/gl_view.h"
 #include "platform/message_box.h"
 

@@ -1,7 +1,7 @@
 // "namespace" bodies: lines of type, name, "=" and value tokens, added to the parameter store.
 #include <type_traits>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "params/params.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"

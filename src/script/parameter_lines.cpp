@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/text_file.h"
+#include "base/text_file.h"
 
 namespace democore {
 namespace {

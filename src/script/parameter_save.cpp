@@ -4,8 +4,8 @@
 #include <iterator>
 #include <optional>
 
-#include "core/log.h"
-#include "core/text_file.h"
+#include "base/log.h"
+#include "base/text_file.h"
 #include "script/loaded_script.h"
 #include "script/parameter_lines.h"
 #include "script/parameter_text.h"

@@ -1,7 +1,7 @@
 // "poem" and "songinfo" bodies of the poem disk. Their lines keep their case, so titles and
 // words read as written.
 #include "core/demo_context.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"
 

@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "core/demo_context.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "core/sync_registry.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "gfx/texture_manager.h"
 #include "params/params.h"
 #include "script/loaded_script.h"

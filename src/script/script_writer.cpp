@@ -1,6 +1,6 @@
 #include "script/script_writer.h"
 
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "gfx/texture_manager.h"
 #include "params/params.h"
 #include "script/parameter_text.h"

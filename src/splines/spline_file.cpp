@@ -1,6 +1,6 @@
 #include "splines/spline_file.h"
 
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "script/number_format.h"
 #include "script/script_values.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/demo_system.h"
-#include "core/log.h"
-#include "core/text_file.h"
+#include "base/log.h"
+#include "base/text_file.h"
 #include "splines/spline_file.h"
 
 namespace demomath {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "splines/spline_file.h"
 #include "splines/spline_registry.h"
 

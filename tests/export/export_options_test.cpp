@@ -5,7 +5,7 @@
 
 #include "core/command_line.h"
 #include "core/demo_system.h"
-#include "core/video_export.h"
+#include "export/video_export.h"
 #include "platform/video_encoder.h"
 
 using namespace democore;

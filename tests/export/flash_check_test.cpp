@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/flash_check.h"
+#include "export/flash_check.h"
 
 using namespace democore;
 

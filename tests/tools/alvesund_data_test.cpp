@@ -9,7 +9,7 @@
 
 #include "alvesund_scores.h"
 #include "core/inert_production.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "script/script_loader.h"
 #include "support/log_capture.h"
 #include "tool_support.h"

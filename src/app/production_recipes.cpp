@@ -1,0 +1,57 @@
+#include "app/production_recipes.h"
+
+#include <cstdint>
+
+#include "demo/demo.h"
+#include "poemdisk/poetry_disk.h"
+#include "export/video_export.h"
+#include "gui/gui_frame.h"
+
+namespace democore {
+
+namespace {
+
+const char* const kScriptPath = "data/script.txt";
+
+}  // namespace
+
+ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
+    ProductionRecipe recipe;
+    recipe.title = kDemoTitle;
+    recipe.create = [](const LaunchOptions&, const StartupDialog& dialog) -> std::unique_ptr<DemoContext> {
+        return std::make_unique<Demo>(kDemoProduction, kScriptPath, dialog);
+    };
+    recipe.prepare = [registerScenes = std::move(registerScenes)](DemoContext& production) {
+        // The create step above made a Demo.
+        Demo& demo = static_cast<Demo&>(production);
+        demogui::startGui(demo);
+        if (registerScenes) registerScenes(demo);
+    };
+    return recipe;
+}
+
+ProductionRecipe poemDiskRecipe() {
+    ProductionRecipe recipe;
+    recipe.title = "Alvesund";
+    recipe.interactive = true;
+    recipe.create = [](const LaunchOptions& options, const StartupDialog& dialog) -> std::unique_ptr<DemoContext> {
+        poemdisk::PoetryDisk::TickSource ticks;
+        if (options.stepMs || options.fps) {
+            // The disk reads its clock once per update, that is once per frame: its k-th reading
+            // is frame k's time, exactly as the demo clock's in a stepped run or an export.
+            ticks = [stepMs = options.stepMs.value_or(0), fps = options.fps.value_or(0),
+                     frame = 0LL]() mutable {
+                const long long k = frame++;
+                return static_cast<std::uint32_t>(stepMs > 0 ? k * stepMs : frameTimeMs(0, k, fps));
+            };
+        }
+        return std::make_unique<poemdisk::PoetryDisk>(kPoemDiskProduction, kScriptPath, dialog, ticks);
+    };
+    return recipe;
+}
+
+int demoMain(int argc, char** argv, const SceneRegistrar& registerScenes) {
+    return productionMain(argc, argv, demoRecipe(registerScenes));
+}
+
+}  // namespace democore

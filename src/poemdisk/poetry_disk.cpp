@@ -1,0 +1,173 @@
+#include "poemdisk/poetry_disk.h"
+
+#include <algorithm>
+
+#include "core/demo_system.h"
+#include "base/log.h"
+#include "platform/clock.h"
+#include "platform/virtual_keys.h"
+#include "script/script_loader.h"
+
+using democore::DemoSystem;
+using democore::Log;
+namespace vk = platform::vk;
+
+namespace poemdisk {
+
+namespace {
+
+// Scroll distances in world units: held arrows per frame, paging keys per press.
+constexpr float kArrowScroll = 0.5f;
+constexpr float kPageScroll = 6.0f;
+
+}  // namespace
+
+PoetryDisk::PoetryDisk(int productionType, std::string scriptPath, const democore::StartupDialog& dialog,
+                       TickSource ticks)
+    : DemoContext(productionType),
+      scriptPath_(std::move(scriptPath)),
+      ticks_(ticks ? std::move(ticks) : TickSource(platform::milliseconds)) {
+    Log::line("initializing poem disk");
+    loadScript();
+    ready_ = democore::startProduction(config_, dialog, democore::MusicSource::ownSongs);
+    state_ = requestedState_ = DiskState::title;
+    // Silence asked for in the dialog or on the command line holds for the jukebox too.
+    if (ready_ && !DemoSystem::instance().isSoundOn()) jukebox_.setVolume(0.0f);
+    (void)jukebox_.setUp();
+    jukebox_.requestSong(0);
+}
+
+PoetryDisk::~PoetryDisk() {
+    Log::line("poem disk quitting..");
+    DemoSystem& system = DemoSystem::instance();
+    jukebox_.stop();
+    if (ready_) system.releaseMusic();
+    system.killWindow();
+}
+
+void PoetryDisk::loadScript() {
+    democore::ScriptLoader loader;
+    loader.load(scriptPath_, *this);
+}
+
+void PoetryDisk::addPoem(const PoemDescription& description) {
+    poems_.push_back(std::make_unique<Poem>(description));
+    poems_.back()->readText();
+}
+
+void PoetryDisk::addSongInfo(const SongInfo& song) {
+    // Titles only: where the record lies in memory says nothing to a reader of the log.
+    Log::line("adding song info ", song.title, " to poetry disk");
+    jukebox_.addSong(song);
+}
+
+void PoetryDisk::requestState(DiskState s) {
+    if (switching()) return;
+    requestedState_ = s;
+    transitionTime_ = 0;
+}
+
+void PoetryDisk::switchToPoem(int index) {
+    // A second digit while the first switch runs would swap the poem under the running fade.
+    if (switching()) return;
+    currentIndex_ = index;
+    if (index < 0 || index >= static_cast<int>(poems_.size())) {
+        currentPoem_ = nullptr;
+        return;
+    }
+    currentPoem_ = poems_[static_cast<std::size_t>(index)].get();
+    Log::line("switching to poem ", currentPoem_->title());
+    requestState(DiskState::poem);
+    currentPoem_->view().startFadeIn();
+}
+
+void PoetryDisk::update() {
+    const std::uint32_t now = ticks_();
+    if (firstUpdate_) {
+        lastTick_ = now;
+        firstUpdate_ = false;
+    }
+    // Unsigned difference, so a wrap of the 32-bit counter still gives the time passed.
+    const int d = static_cast<int>(now - lastTick_);
+    stateTime_ += d;
+    lastTick_ = now;
+    stepAccumulator_ += d;
+    fadeIn_ = std::min(static_cast<float>(stateTime_) / kSwitchMs, 1.0f);
+
+    if (switching()) {
+        fade_ = 1.0f - static_cast<float>(transitionTime_) / kSwitchMs;
+        transitionTime_ += d;
+        if (transitionTime_ > kSwitchMs) {
+            stateTime_ = 0;
+            state_ = requestedState_;
+            if (state_ == DiskState::menu) currentPoem_ = nullptr;
+        }
+    } else {
+        fade_ = 1.0f;
+    }
+
+    while (stepAccumulator_ > kStepMs) {
+        if (state_ == DiskState::title && stateTime_ >= kTitleMs) requestState(DiskState::menu);
+        if (state_ == DiskState::poem && currentPoem_ != nullptr) {
+            currentPoem_->view().update(stateTime_, fadeIn_ * fade_);
+        }
+        stepAccumulator_ -= kStepMs;
+    }
+}
+
+void PoetryDisk::handleKeys() {
+    const DemoSystem& system = DemoSystem::instance();
+    const bool escape = system.keyHit(vk::Escape);
+    if (system.keyHit(vk::F1)) reload();
+    stateKeys(escape);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (system.keyHit(vk::letter(letter))) jukebox_.requestSong(letter - 'A');
+    }
+}
+
+void PoetryDisk::reload() {
+    currentPoem_ = nullptr;
+    poems_.clear();
+    loadScript();
+    if (currentIndex_ >= 0 && currentIndex_ < static_cast<int>(poems_.size())) {
+        currentPoem_ = poems_[static_cast<std::size_t>(currentIndex_)].get();
+    }
+}
+
+void PoetryDisk::stateKeys(bool escape) {
+    const DemoSystem& system = DemoSystem::instance();
+    // Held keys count even when pressed and released between two frames.
+    const auto held = [&system](int key) { return system.keyDown(key) || system.keyHit(key); };
+    switch (state_) {
+        case DiskState::menu:
+            if (escape) running_ = false;
+            if (system.keyHit(vk::digit(0))) switchToPoem(9);
+            for (int d = 1; d <= 9; ++d) {
+                if (system.keyHit(vk::digit(d))) switchToPoem(d - 1);
+            }
+            if (system.keyHit(vk::letter('C'))) requestState(DiskState::credits);
+            break;
+        case DiskState::poem: {
+            if (currentPoem_ == nullptr) {
+                if (escape) requestState(DiskState::menu);
+                break;
+            }
+            PoemView& view = currentPoem_->view();
+            if (escape) {
+                view.startFadeOut();
+                requestState(DiskState::menu);
+            }
+            if (held(vk::Down)) view.scrollBy(-kArrowScroll);
+            if (held(vk::Up)) view.scrollBy(kArrowScroll);
+            if (system.keyHit(vk::PageDown) || system.keyHit(vk::Space)) view.scrollBy(-kPageScroll);
+            if (system.keyHit(vk::PageUp) || system.keyHit(vk::Backspace)) view.scrollBy(kPageScroll);
+            break;
+        }
+        case DiskState::title:
+        case DiskState::credits:
+            if (escape) requestState(DiskState::menu);
+            break;
+    }
+}
+
+}  // namespace poemdisk
