@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -171,11 +171,11 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     if (options.startMs) system.seekTo(*options.startMs);
 
     int exitCode = 0;
-    // Only a timeline production has an end; others are recorded until --frames or a quit.
+    // Only a timeline production has an end; others are recorded until --frames or their own end.
     const auto* timeline = dynamic_cast<const Demo*>(demo.get());
     if (!recorder.start("data/audio/" + system.getSong(), system.getTime(),
-                        timeline != nullptr ? timeline->getEndTime() : INT_MAX, system.windowWidth(),
-                        system.windowHeight())) {
+                        timeline != nullptr ? std::optional<int>(timeline->getEndTime()) : std::nullopt,
+                        system.windowWidth(), system.windowHeight())) {
         exitCode = 1;
     }
     FrameCapturer capturer(options, recorder.enabled() ? &recorder : nullptr);
@@ -183,7 +183,8 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
         const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
         if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
     }
-    exitCode = recorder.finish(exitCode);
+    // A production that ended itself (Escape in the poem disk's menu) has not been interrupted.
+    exitCode = recorder.finish(exitCode, !demo->keepRunning());
 
     LiveAuthoring::instance().end();
     demo->stop();

@@ -53,7 +53,8 @@ void FrameRecorder::prepareSound() const {
         Log::line("the sound could not be taken off the audio device for the export");
 }
 
-bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight) {
+bool FrameRecorder::start(const std::string& songPath, int startMs, std::optional<int> endMs, int screenWidth,
+                          int screenHeight) {
     if (!enabled()) return true;
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
@@ -70,10 +71,13 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     began_ = lastProgress_ = std::chrono::steady_clock::now();
     if (!exporting()) return true;
 
-    total_ = framesBefore(startMs, endMs, fps_, frameLimit_);
-    if (total_ <= 0) {
-        tell("cannot export: the production ends at " + std::to_string(endMs) + " ms, before the start at " +
-             std::to_string(startMs) + " ms");
+    // A production without an end of its own (the poem disk) is recorded until --frames, or
+    // until it ends itself (Escape in its menu).
+    openEnded_ = !endMs && frameLimit_ <= 0;
+    total_ = endMs ? framesBefore(startMs, *endMs, fps_, frameLimit_) : frameLimit_;
+    if (!openEnded_ && total_ <= 0) {
+        tell("cannot export: the production ends at " + std::to_string(endMs.value_or(0)) +
+             " ms, before the start at " + std::to_string(startMs) + " ms");
         return false;
     }
     platform::EncoderSettings settings;
@@ -85,12 +89,13 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     settings.frameCount = total_;
     settings.songStartMs = startMs;
     std::error_code error;
-    if (silent_) {
-        Log::line("sound is off (--no-sound): the video gets a silent soundtrack");
-    } else if (interactive_) {
+    if (interactive_) {
+        // With --no-sound the production plays silently, and so does its video.
         settings.liveSoundRate = kLiveSoundRate;
         settings.liveSoundChannels = kLiveSoundChannels;
         Log::line("the video's soundtrack is the sound the production plays, mixed frame by frame");
+    } else if (silent_) {
+        Log::line("sound is off (--no-sound): the video gets a silent soundtrack");
     } else if (std::filesystem::is_regular_file(songPath, error)) {
         settings.songPath = songPath;
     } else {
@@ -104,7 +109,13 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     // Developer keys (time, pause) must not change what the video shows; Escape still cancels.
     // The poem disk's keys are its reader's, and reach it only in developer mode.
     if (!interactive_) DemoSystem::instance().setDeveloperMode(false);
-    Log::line("exporting ", total_, " frames at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ", shownPath_);
+    if (openEnded_) {
+        Log::line("exporting at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ", shownPath_,
+                  " until the production ends");
+    } else {
+        Log::line("exporting ", total_, " frames at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ",
+                  shownPath_);
+    }
     return true;
 }
 
@@ -115,8 +126,8 @@ void FrameRecorder::beginFrame() {
 void FrameRecorder::endFrame(int timeMs) {
     if (!started_ || failed_) return;
     // The loop draws one frame past the last one of the video; it belongs to neither output.
-    if (exporting() && drawn_ >= total_) return;
-    if (exporting() && interactive_ && !silent_) recordSound(drawn_);
+    if (exporting() && !openEnded_ && drawn_ >= total_) return;
+    if (exporting() && interactive_) recordSound(drawn_);
     ++drawn_;
     readback_.read(timeMs, [this](const unsigned char* rgba, int t) { consume(rgba, t); });
     // Exports run without a preview so nothing but the encoder competes with the rendering.
@@ -145,13 +156,14 @@ void FrameRecorder::reportProgress() {
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - began_).count();
     const double rate = seconds > 0.0 ? delivered_ / seconds : 0.0;
-    const int tenth = delivered_ * 10 / total_;
+    // Open-ended: a line for every ten seconds of video.
+    const int tenth = openEnded_ ? delivered_ / (fps_ * 10) : delivered_ * 10 / total_;
     if (terminal_) {
         // In place, a few times a second, and always at the end.
-        if (delivered_ < total_ && now - lastProgress_ < std::chrono::milliseconds(200)) return;
+        if ((openEnded_ || delivered_ < total_) && now - lastProgress_ < std::chrono::milliseconds(200)) return;
         lastProgress_ = now;
         std::fprintf(stderr, "\r%s   ", progressText(delivered_, total_, rate).c_str());
-        if (delivered_ == total_) std::fputc('\n', stderr);
+        if (!openEnded_ && delivered_ == total_) std::fputc('\n', stderr);
     } else if (tenth > lastTenth_) {
         lastTenth_ = tenth;
         std::fprintf(stderr, "%s\n", progressText(delivered_, total_, rate).c_str());
@@ -172,7 +184,7 @@ void FrameRecorder::discard() {
     std::filesystem::remove(temporaryPath_, error);
 }
 
-int FrameRecorder::finish(int exitCode) {
+int FrameRecorder::finish(int exitCode, bool productionEnded) {
     if (!started_) return exitCode;
     if (!failed_) readback_.flush([this](const unsigned char* rgba, int t) { consume(rgba, t); });
     // The window and its GL context go before this object does.
@@ -184,10 +196,14 @@ int FrameRecorder::finish(int exitCode) {
     started_ = false;
     if (!exporting()) return exitCode;
 
-    if (!failed_ && delivered_ < total_) {
-        if (terminal_) std::fputc('\n', stderr);
-        tell("export cancelled after " + std::to_string(delivered_) + " of " + std::to_string(total_) +
-             " frames: no file written");
+    if (openEnded_ && terminal_) std::fputc('\n', stderr);
+    // An interactive production may end itself before --frames (a tour that ends in its menu):
+    // its video ends there, sound and all.
+    const bool complete = (interactive_ && productionEnded) || (!openEnded_ && delivered_ >= total_);
+    if (!failed_ && !complete) {
+        if (terminal_ && !openEnded_) std::fputc('\n', stderr);
+        const std::string of = openEnded_ ? "" : " of " + std::to_string(total_);
+        tell("export cancelled after " + std::to_string(delivered_) + of + " frames: no file written");
         failed_ = true;
     }
     if (failed_) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ public:
     // Once the production is loaded and at its start: the framebuffer, the reading and the
     // encoder. The song's file may be missing (a silent soundtrack then); an interactive
     // production's song path is not used. A message has been given when it returns false.
-    [[nodiscard]] bool start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight);
+    // endMs: where the production ends; none for one without an end of its own (recorded
+    // until --frames, or until it ends itself).
+    [[nodiscard]] bool start(const std::string& songPath, int startMs, std::optional<int> endMs, int screenWidth,
+                             int screenHeight);
 
     // Around the production's drawing of each frame.
     void beginFrame();
@@ -45,8 +49,10 @@ public:
     bool failed() const { return failed_; }
 
     // After the last frame: completes or discards the video and reports the flash check.
-    // Returns the run's exit code (non-zero when an export did not complete).
-    int finish(int exitCode);
+    // productionEnded: the production itself ended the run (not a quit or Escape from outside);
+    // an open-ended export is complete only then. Returns the run's exit code (non-zero when an
+    // export did not complete).
+    int finish(int exitCode, bool productionEnded = false);
 
 private:
     void consume(const unsigned char* rgba, int timeMs);
@@ -72,7 +78,8 @@ private:
     std::unique_ptr<FlashCheck> flashes_;
     bool started_ = false;
     bool failed_ = false;
-    int total_ = 0;      // frames the video holds when complete
+    bool openEnded_ = false;  // the video ends when the production does
+    int total_ = 0;      // frames the video holds when complete (0 while open-ended)
     int drawn_ = 0;      // frames handed to the reading
     int delivered_ = 0;  // frames handed to the encoder
     int screenWidth_ = 0;

@@ -73,7 +73,10 @@ std::string exportTargetProblem(const std::string& path, const std::string& temp
 
 std::string progressText(int done, int total, double framesPerSecond) {
     char text[128];
-    if (framesPerSecond > 0.0) {
+    if (total <= 0) {
+        // Open-ended: nothing is known about what is left.
+        std::snprintf(text, sizeof text, "export: %d frames, %.1f fps", done, framesPerSecond);
+    } else if (framesPerSecond > 0.0) {
         const long long left = std::llround(static_cast<double>(total - done) / framesPerSecond);
         std::snprintf(text, sizeof text, "export: %d/%d frames, %.1f fps, %lld:%02lld left", done, total,
                       framesPerSecond, left / 60, left % 60);

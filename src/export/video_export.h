@@ -37,7 +37,7 @@ std::string temporaryExportPath(const std::string& path, int processId);
 std::string exportTargetProblem(const std::string& path, const std::string& temporaryPath,
                                 const std::string& shownPath = {});
 
-// "export: 120/600 frames, 45.3 fps, 0:11 left".
+// "export: 120/600 frames, 45.3 fps, 0:11 left"; "export: 120 frames, 45.3 fps" without a total.
 std::string progressText(int done, int total, double framesPerSecond);
 
 }  // namespace democore

@@ -70,9 +70,13 @@ std::vector<std::string> encoderCommand(const EncoderSettings& s) {
     }
     args.insert(args.end(), {"-map", "0:v:0", "-map", "1:a:0",
                              // GL rows run bottom-up.
-                             "-vf", "vflip",
-                             // A song that ends early is padded with silence up to the last frame.
-                             "-af", "apad", "-t", seconds(s.frameCount, s.fps)});
+                             "-vf", "vflip"});
+    if (s.frameCount > 0) {
+        // A song that ends early is padded with silence up to the last frame; live sound comes
+        // in step with the frames and ends with them.
+        if (s.liveSoundRate == 0) args.insert(args.end(), {"-af", "apad"});
+        args.insert(args.end(), {"-t", seconds(s.frameCount, s.fps)});
+    }
     const std::vector<std::string> codecs = codecArguments(s.container);
     args.insert(args.end(), codecs.begin(), codecs.end());
     args.push_back(s.outputPath);

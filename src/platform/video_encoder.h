@@ -31,7 +31,8 @@ struct EncoderSettings {
 };
 
 // The ffmpeg command line, program name first. The soundtrack is cut or padded with silence to
-// exactly frameCount / fps seconds, so picture and sound end together.
+// exactly frameCount / fps seconds, so picture and sound end together. A frameCount of 0 leaves
+// the length to the frames written (with live sound, which ends with them).
 std::vector<std::string> encoderCommand(const EncoderSettings& settings);
 
 // Whether the encoder program can be found on PATH.
