@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -186,8 +187,9 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
     if (options.fps) system.useFrameRate(*options.fps);
-    FrameRecorder recorder(options);
+    FrameRecorder recorder(options, recipe.interactive);
     if (!recorder.preflight()) return 1;
+    recorder.prepareSound();
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
         config.setTitle(recipe.title);
@@ -217,11 +219,11 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     if (options.startMs) system.seekTo(*options.startMs);
 
     int exitCode = 0;
-    // Only a timeline production has an end; others are recorded until --frames or a quit.
+    // Only a timeline production has an end; others are recorded until --frames or their own end.
     const auto* timeline = dynamic_cast<const Demo*>(demo.get());
     if (!recorder.start("data/audio/" + system.getSong(), system.getTime(),
-                        timeline != nullptr ? timeline->getEndTime() : INT_MAX, system.windowWidth(),
-                        system.windowHeight())) {
+                        timeline != nullptr ? std::optional<int>(timeline->getEndTime()) : std::nullopt,
+                        system.windowWidth(), system.windowHeight())) {
         exitCode = 1;
     }
     FrameCapturer capturer(options, recorder.enabled() ? &recorder : nullptr);
@@ -229,7 +231,8 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
         const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
         if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
     }
-    exitCode = recorder.finish(exitCode);
+    // A production that ended itself (Escape in the poem disk's menu) has not been interrupted.
+    exitCode = recorder.finish(exitCode, !demo->keepRunning());
     // However the loop ended, edits the author has not saved are kept in recovery files.
     demogui::writeRecoveryFiles();
     flushInputRecording();

@@ -54,6 +54,9 @@ bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, 
 // fonts and shaders are there, before its scenes are initialised.
 struct ProductionRecipe {
     std::string title;
+    // Driven by its reader's keys and playing music of its own choosing (the poem disk): an
+    // export keeps its keys and records the sound it plays (see FrameRecorder).
+    bool interactive = false;
     std::function<std::unique_ptr<DemoContext>(const LaunchOptions&, const StartupDialog&)> create;
     std::function<void(DemoContext&)> prepare;
 };
