@@ -88,6 +88,14 @@ private:
             }
         } else if (name == "--flash-check") {
             o.flashCheck = true;
+        } else if (name == "--beats") {
+            // The file is optional: a following argument that is not an option names it.
+            if (inlineValue)
+                o.beatsOf = *inlineValue;
+            else if (index_ + 1 < args_.size() && !args_[index_ + 1].empty() && args_[index_ + 1][0] != '-')
+                o.beatsOf = args_[++index_];
+            else
+                o.beatsOf = "";
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -199,6 +207,8 @@ std::string usageText(const std::string& programName) {
            "                       (1280x720 unless --size; implies --no-dialog, --no-sound)\n"
            "  --fps N              frames a second of --export (default 60) or of a stepped run\n"
            "  --flash-check        report photosensitive flashes (with --step, --fps or --export)\n"
+           "  --beats [FILE]       print the song's tempo and onsets as script blocks to paste\n"
+           "                       (default: the script's song) instead of playing\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

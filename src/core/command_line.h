@@ -25,6 +25,9 @@ struct LaunchOptions {
     std::optional<std::string> exportPath;  // --export FILE: a video with the soundtrack
     std::optional<int> fps;                 // stepped clock at N frames a second
     bool flashCheck = false;                // photosensitivity check of a stepped run
+    // --beats [FILE]: print the song's beat and onsets as script blocks instead of running;
+    // empty for the script's own song.
+    std::optional<std::string> beatsOf;
 };
 
 struct ParsedCommandLine {
