@@ -230,12 +230,15 @@ double chooseTempo(const std::vector<TimedOnset>& pulses) {
     // The fundamental is measured finely where it is strongest; its octaves are exact multiples.
     const double fundamental = bestNear(pulses, bestNear(pulses, fundamentalPulse(pulses), 0.004, 40), 0.0002, 40);
     // Octaves of the fundamental in the beat range: a beat, its eighths or its half notes show the
-    // same pulse; what tells them apart is the bar above and a listener's sense of a beat.
+    // same pulse; what tells them apart is the bar above and a listener's sense of a beat. A beat
+    // faster than the fundamental would have beats with nothing on them, unless the fundamental
+    // is too slow to be a beat at all (a bar).
     double lowest = fundamental;
     while (lowest / 2.0 >= kSlowestBeatBpm) lowest /= 2.0;
     while (lowest < kSlowestBeatBpm) lowest *= 2.0;
+    const double fastest = fundamental >= kSlowestBeatBpm ? fundamental * 1.001 : kFastestBeatBpm;
     double best = 0.0, bestBpm = 0.0;
-    for (double bpm = lowest; bpm <= kFastestBeatBpm; bpm *= 2.0) {
+    for (double bpm = lowest; bpm <= std::min(fastest, kFastestBeatBpm); bpm *= 2.0) {
         const double support =
             strongestNear(pulses, bpm, 0.0015, 5) + kBarWeight * strongestNear(pulses, bpm / kBeatsPerBar, 0.0015, 5);
         if (support * preference(bpm) > best) {

@@ -74,6 +74,22 @@ private:
     std::vector<float> values_;
 };
 
+double rounded(double value, double step) { return std::round(value / step) * step; }
+
+// Kept at the precision the cache file holds, so an analysis made now and one read back from the
+// cache are the same, to the last onset and beat.
+void roundToCache(SongAnalysis& analysis) {
+    analysis.grid.bpm = rounded(analysis.grid.bpm, 1e-6);
+    analysis.grid.phaseMs = rounded(analysis.grid.phaseMs, 1e-3);
+    if (analysis.grid.found() && analysis.grid.phaseMs >= analysis.grid.beatMs()) {
+        // Rounded up onto the next beat: that beat is the first one now.
+        analysis.grid.phaseMs = 0.0;
+        analysis.grid.barPhase = (analysis.grid.barPhase + 1) % kBeatsPerBar;
+    }
+    for (SongOnset& onset : analysis.onsets) onset.strength = static_cast<float>(rounded(onset.strength, 1e-4));
+    for (float& value : analysis.envelope) value = static_cast<float>(rounded(value, 1e-5));
+}
+
 }  // namespace
 
 void SongAnalysis::placeBeats() {
@@ -154,6 +170,7 @@ SongAnalysisResult analyseSong(std::vector<std::uint8_t> bytes, const std::strin
     analysis.grid = fitBeatGrid(timed(pulseOnsets), timed(attackOnsets));
     analysis.onsets = scaled(attackOnsets);
     analysis.envelope = envelope.finish();
+    roundToCache(analysis);
     analysis.placeBeats();
     return {std::move(analysis), ""};
 }
