@@ -17,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/beats_command.h"
 #include "authoring/live_authoring.h"
 #include "base/log.h"
 #include "check/production_check.h"
@@ -25,6 +26,7 @@
 #include "demo/demo.h"
 #include "export/capture_schedule.h"
 #include "export/frame_recorder.h"
+#include "core/song_analysis_service.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
 #include "gfx/font_manager.h"
@@ -145,6 +147,7 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
     DebugText::instance().clear();
     system.handleKeys(demo);
     LiveAuthoring::instance().frame();
+    SongAnalysisService::instance().poll();
     demo.update();
     RenderStatistics::reset();
     demogui::sampleGuiInput();
@@ -216,6 +219,8 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     LiveAuthoring::instance().begin(*demo, !options.noWatch);
     demo->initScenes();
     demo->start();
+    // After the start, so that work on its own thread takes nothing from the start-up.
+    if (recipe.started) recipe.started(*demo, options);
     if (options.startMs) system.seekTo(*options.startMs);
 
     int exitCode = 0;
@@ -238,6 +243,7 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     flushInputRecording();
 
     LiveAuthoring::instance().end();
+    SongAnalysisService::instance().stop();
     demo->stop();
     TextureManager::instance().dumpUnusedImages();
     ShaderManager::instance().dumpUnusedShaders();
@@ -386,6 +392,8 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
             return 2;
         }
     }
+    // Not a run: nothing is logged, and log.txt is left as it was.
+    if (parsed.options.beatsOf) return printBeats(program, *parsed.options.beatsOf);
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");

@@ -59,6 +59,8 @@ struct ProductionRecipe {
     bool interactive = false;
     std::function<std::unique_ptr<DemoContext>(const LaunchOptions&, const StartupDialog&)> create;
     std::function<void(DemoContext&)> prepare;
+    // Once the production has started, before its first frame.
+    std::function<void(DemoContext&, const LaunchOptions&)> started;
 };
 
 // Creates the production's scenes and registers them with the demo by name.

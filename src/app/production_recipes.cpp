@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/demo_system.h"
+#include "core/song_analysis_service.h"
 #include "demo/demo.h"
 #include "poemdisk/poetry_disk.h"
 #include "export/video_export.h"
@@ -27,6 +28,14 @@ ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
         Demo& demo = static_cast<Demo&>(production);
         demogui::startGui(demo);
         if (registerScenes) registerScenes(demo);
+    };
+    // The author's beat grid and waveform, for the GUI that only developer mode has. Runs that
+    // step their clock or export a video are automation: nobody looks at the GUI there.
+    recipe.started = [](DemoContext&, const LaunchOptions& options) {
+        const DemoSystem& system = DemoSystem::instance();
+        const bool automated = options.stepMs || options.fps || options.exportPath;
+        if (system.isDeveloperMode() && !automated && !system.getSong().empty())
+            SongAnalysisService::instance().start("data/audio/" + system.getSong());
     };
     return recipe;
 }

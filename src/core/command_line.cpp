@@ -96,6 +96,14 @@ private:
             o.check = true;
         } else if (name == "--json") {
             o.json = true;
+        } else if (name == "--beats") {
+            // The file is optional: a following argument that is not an option names it.
+            if (inlineValue)
+                o.beatsOf = *inlineValue;
+            else if (index_ + 1 < args_.size() && !args_[index_ + 1].empty() && args_[index_ + 1][0] != '-')
+                o.beatsOf = args_[++index_];
+            else
+                o.beatsOf = "";
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -235,6 +243,8 @@ std::string usageText(const std::string& programName) {
            "  --json               with --check: the report as JSON\n"
            "  --record-input FILE  write every key and mouse event taken to FILE\n"
            "  --input FILE         replay the events of such a file at their times\n"
+           "  --beats [FILE]       print the song's tempo and onsets as script blocks to paste\n"
+           "                       (default: the script's song) instead of playing\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

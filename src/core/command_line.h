@@ -29,6 +29,9 @@ struct LaunchOptions {
     bool json = false;                      // --json: the check's report as JSON
     std::optional<std::string> recordInputPath;  // --record-input FILE: every event taken
     std::optional<std::string> inputPath;        // --input FILE: a recording replayed
+    // --beats [FILE]: print the song's beat and onsets as script blocks instead of running;
+    // empty for the script's own song.
+    std::optional<std::string> beatsOf;
 };
 
 // What --check runs at unless told otherwise: small, and ten frames a second, which shows the

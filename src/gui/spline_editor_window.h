@@ -112,6 +112,10 @@ private:
     void markSaved();
     std::vector<std::string> shapeAndPoints() const;
 
+    // Shift held: an added or dragged point lands on the song's nearest beat.
+    bool snapping() const;
+    // The song's beats across the editing area, beneath the curve.
+    void drawBeatLines() const;
     void drawTimeMarkers() const;
     void drawPoints() const;
     void drawSpanMarkers() const;
