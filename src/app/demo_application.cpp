@@ -67,6 +67,10 @@ constexpr FontRow kFonts[] = {
 bool startResources(bool hasContext) {
     TextureManager& textures = TextureManager::instance();
     if (hasContext && !textures.startFBOManager()) return false;
+    if (hasContext) {
+        const DemoSystem& system = DemoSystem::instance();
+        textures.followOutput({system.windowWidth(), system.windowHeight()});
+    }
     textures.loadImages();
     ShaderManager::instance().init();
     FontManager& fonts = FontManager::instance();
@@ -196,7 +200,11 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
         config.setTitle(recipe.title);
-        return answerStartupDialog(config, options);
+        const bool accepted = answerStartupDialog(config, options);
+        // The pictures need no window: they decode on the other cores while it is being made
+        // and the music is loaded.
+        if (accepted) TextureManager::instance().startDecoding();
+        return accepted;
     };
     std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
     if (!demo->isReady()) {
