@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/demo_system.h"
 #include "base/text_file.h"
 #include "support/program_run.h"

@@ -128,7 +128,9 @@ TEST(ShutDownE2E, RunsStoppedAtRandomMomentsEndCleanly) {
         EXPECT_TRUE(code == 0 || code == 128 + signal) << code;
         EXPECT_EQ(sanitizerReport(), "");
         // Once the handlers were in place, the shut-down ran to its end.
-        if (logContains("initializing demo") && code != -1) EXPECT_EQ(endOfLog().back(), "demo quitting..");
+        if (logContains("initializing demo") && code != -1) {
+            EXPECT_EQ(endOfLog().back(), "demo quitting..");
+        }
     }
 }
 
