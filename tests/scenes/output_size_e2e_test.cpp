@@ -51,21 +51,21 @@ fs::path makeRunFolder(const std::string& name, bool withDesignSize) {
     return folder;
 }
 
-struct Run {
+struct PlayedRun {
     int exitCode = -1;
     std::string log;
     std::string output;
     std::vector<DecodedPng> frames;
 };
 
-Run play(const std::string& name, bool withDesignSize, const std::string& size) {
+PlayedRun play(const std::string& name, bool withDesignSize, const std::string& size) {
     const fs::path folder = makeRunFolder(name, withDesignSize);
     const fs::path captures = folder / "frames";
     const std::string command = std::string(ENGINE_BINARY_DIR) + "/vantrelle -C " + folder.string() +
                                 " --windowed --size " + size + " " + kStepped + " --capture " + captures.string() +
                                 " --capture-times " + kTimes + " > " + (folder / "output.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
-    Run run;
+    PlayedRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.log = readFile(folder / "log.txt");
     run.output = readFile(folder / "output.txt");
@@ -126,7 +126,7 @@ class OutputSize : public ::testing::Test {
 protected:
     // The three runs are shared by the tests: each costs a start-up and a stepped stretch.
     static void SetUpTestSuite() {
-        runs_ = new std::map<std::string, Run>{
+        runs_ = new std::map<std::string, PlayedRun>{
             {"designed", play("designed", true, "1280x720")},
             {"fixed", play("fixed", false, "1280x720")},
             {"half", play("half", true, "640x360")},
@@ -136,9 +136,9 @@ protected:
         delete runs_;
         runs_ = nullptr;
     }
-    static const Run& run(const std::string& name) { return runs_->at(name); }
+    static const PlayedRun& run(const std::string& name) { return runs_->at(name); }
 
-    static void expectPlayed(const Run& run, int width, int height) {
+    static void expectPlayed(const PlayedRun& run, int width, int height) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(run.frames.size(), 2u) << run.output;
         for (const DecodedPng& frame : run.frames) {
@@ -150,14 +150,14 @@ protected:
     }
 
 private:
-    static std::map<std::string, Run>* runs_;
+    static std::map<std::string, PlayedRun>* runs_;
 };
 
-std::map<std::string, Run>* OutputSize::runs_ = nullptr;
+std::map<std::string, PlayedRun>* OutputSize::runs_ = nullptr;
 
 TEST_F(OutputSize, AtTheDesignedSizeTheFramesAreThoseOfFixedTargets) {
-    const Run& designed = run("designed");
-    const Run& fixed = run("fixed");
+    const PlayedRun& designed = run("designed");
+    const PlayedRun& fixed = run("fixed");
     expectPlayed(designed, 1280, 720);
     expectPlayed(fixed, 1280, 720);
     EXPECT_TRUE(contains(designed.log, "render targets follow the output: 1280x720 of the designed 1280x720"));
@@ -167,8 +167,8 @@ TEST_F(OutputSize, AtTheDesignedSizeTheFramesAreThoseOfFixedTargets) {
 }
 
 TEST_F(OutputSize, AtHalfTheSizeAFrameLooksLikeTheDesignedOneScaledDown) {
-    const Run& designed = run("designed");
-    const Run& half = run("half");
+    const PlayedRun& designed = run("designed");
+    const PlayedRun& half = run("half");
     expectPlayed(designed, 1280, 720);
     expectPlayed(half, 640, 360);
     EXPECT_TRUE(contains(half.log, "render targets follow the output: 640x360 of the designed 1280x720"));
