@@ -105,7 +105,10 @@ NoticeLayout layoutNotice(const std::vector<std::string>& lines, const std::vect
                 const std::size_t count = characters(wrappedLines, fullLines);
                 if (count > bestShown) {
                     bestShown = count;
-                    best = {WindowRect{area.x, area.y, width, height}, std::move(shown)};
+                    // The count line may be wider than the text it stands for.
+                    const int countWidth = shown.empty() ? 0 : textWidth(shown.back()) + 2 * kPadding;
+                    best = {WindowRect{area.x, area.y, std::min(area.width, std::max(width, countWidth)), height},
+                            std::move(shown)};
                 }
             }
         }

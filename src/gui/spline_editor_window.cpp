@@ -71,9 +71,9 @@ void SplineEditorWindow::build() {
     SplineRegistry::instance().add(spline_);
 
     // Time 0 starts right of the control panel, where points can be seen and clicked.
-    panelRight_ = 0;
+    panelRight_ = x_;
     for (const auto& child : children()) {
-        if (child->x() - x_ == kPanelLeft) panelRight_ = std::max(panelRight_, child->x() - x_ + child->width());
+        if (child->x() - x_ == kPanelLeft) panelRight_ = std::max(panelRight_, child->x() + child->width());
     }
     panelRight_ += kPanelMargin;
     scrollOffset_ = panelRight_;

@@ -55,8 +55,8 @@ public:
     SplineEditorMapping axes() const { return {scrollOffset_, timeScale_, y_, height_}; }
     // The curve as sampled by the last draw.
     const SplineCurve& curve() const { return curve_; }
-    // Screen pixels from the window's left edge to where the control panel ends; time 0 and
-    // "go to spline start" put the spline right of it.
+    // The screen x just right of the control panel; time 0 at the start and "go to spline
+    // start" put the spline there.
     int panelRight() const { return panelRight_; }
 
     // Points, type or parameters differ from what was last saved, reloaded or started afresh.

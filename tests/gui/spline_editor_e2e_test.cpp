@@ -103,12 +103,23 @@ DecodedPng lastWholeFrame() {
     return names.size() < 2 ? DecodedPng{} : readPng(names[names.size() - 2]);
 }
 
-// Points clicked at x 450, 520, 600 (8 ms a pixel) and y 250, 350, 450 (value (y - 100) / 550).
-const char* const kSavedFile =
-    "name = testispline\npoints = 3\ntype = 1\nstiffness = 0.5\ntension = 0\nbias = 0\n"
-    "controlpoint 0 = 3600 0.272727 false -1\n"
-    "controlpoint 1 = 4160 0.454545 false -1\n"
-    "controlpoint 2 = 4800 0.636364 false -1\n";
+// Points clicked at x 450, 520, 600 (8 ms a pixel from time 0, just right of the control panel)
+// and y 250, 350, 450 (value (y - 100) / 550).
+std::string savedFile(int firstTime) {
+    return "name = testispline\npoints = 3\ntype = 1\nstiffness = 0.5\ntension = 0\nbias = 0\n"
+           "controlpoint 0 = " + std::to_string(firstTime) + " 0.272727 false -1\n"
+           "controlpoint 1 = " + std::to_string(firstTime + 560) + " 0.454545 false -1\n"
+           "controlpoint 2 = " + std::to_string(firstTime + 1200) + " 0.636364 false -1\n";
+}
+
+// The time of the first "added point time <t> value ..." line of the log, -1 without one.
+int firstAddedTime() {
+    for (const std::string& m : logMessages()) {
+        int t = 0;
+        if (std::sscanf(m.c_str(), "added point time %d value", &t) == 1) return t;
+    }
+    return -1;
+}
 
 TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     ScratchFolder scratch;  // no spline file of an earlier run
@@ -116,13 +127,20 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     PrivateDisplay display;
     ASSERT_FALSE(display.name().empty());
     const std::map<std::string, std::string> env = {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+    int firstTime = -1;
     {
         Child child(probeProgram(), programArgs(false), env);
         openEditor(display);
         const int points[][2] = {{450, 250}, {520, 350}, {600, 450}};
-        const char* added[] = {"added point time 3600 value 0.272727", "added point time 4160 value 0.454545",
-                               "added point time 4800 value 0.636364"};
-        for (int i = 0; i < 3; ++i) {
+        clickAt(display, points[0][0], points[0][1]);
+        ASSERT_TRUE(waitForLog("added point time "));
+        firstTime = firstAddedTime();
+        // Time 0 lies right of the control panel, which ends well before x 450.
+        ASSERT_GT(firstTime, 0);
+        ASSERT_LT(firstTime, 450 * 8 - 100 * 8);
+        const std::string added[] = {"", "added point time " + std::to_string(firstTime + 560) + " value 0.454545",
+                                     "added point time " + std::to_string(firstTime + 1200) + " value 0.636364"};
+        for (int i = 1; i < 3; ++i) {
             clickAt(display, points[i][0], points[i][1]);
             ASSERT_TRUE(waitForLog(added[i])) << added[i];
         }
@@ -130,7 +148,7 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
         xdotool(display, "key Escape");
         ASSERT_EQ(child.wait(), 0);
     }
-    ASSERT_EQ(readFile("data/splines/testispline.txt"), kSavedFile);
+    ASSERT_EQ(readFile("data/splines/testispline.txt"), savedFile(firstTime));
 
     Child child(probeProgram(), programArgs(true), env);
     openEditor(display);
@@ -145,7 +163,7 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     clickAt(display, kButtonX, buttonY(kSaveRow));
     xdotool(display, "key Escape");
     ASSERT_EQ(child.wait(), 0);
-    EXPECT_EQ(readFile("data/splines/testispline.txt"), kSavedFile);
+    EXPECT_EQ(readFile("data/splines/testispline.txt"), savedFile(firstTime));
 
     // The reloaded points as black discs, and the red curve between the first two.
     ASSERT_TRUE(frame.ok());
