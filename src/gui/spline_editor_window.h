@@ -11,6 +11,7 @@
 
 #include "gui/gui_recovery.h"
 #include "gui/gui_window.h"
+#include "gui/gui_window_ids.h"
 #include "gui/spline_curve.h"
 #include "gui/spline_editor_mapping.h"
 #include "splines/spline.h"
@@ -112,6 +113,9 @@ private:
     void markSaved();
     std::vector<std::string> shapeAndPoints() const;
 
+    // Where the status and message lines' texts stand: labels of the axis keep out of them.
+    std::vector<WindowRect> statusTextBoxes() const;
+    static bool meets(const WindowRect& box, const std::vector<WindowRect>& others);
     void drawTimeMarkers() const;
     void drawPoints() const;
     void drawSpanMarkers() const;
@@ -144,6 +148,7 @@ private:
     GUIButton* deleteSpline_ = nullptr;
     GUITextField* nameField_ = nullptr;
     GUITextField* statusLine_ = nullptr;
+    GUITextField* messageLine_ = nullptr;
     GUITextField* debugLine_ = nullptr;
 };
 
