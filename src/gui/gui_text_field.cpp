@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "base/log.h"
+#include "core/demo_system.h"
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
-#include "platform/clock.h"
 #include "platform/virtual_keys.h"
 
 namespace demogui {
@@ -158,8 +158,8 @@ void GUITextField::draw() {
     const std::string& line = lines_.front();
     const int shown = std::clamp(cursor_, 0, length(line));
     const int cursorX = x_ + 2 + textWidth(line.substr(0, static_cast<std::size_t>(shown)));
-    // A one-second blink on the system clock.
-    const float alpha = platform::milliseconds() % 1000 <= 500 ? 1.0f : 0.1f;
+    // A one-second blink on the run's clock, so a stepped run draws it the same every time.
+    const float alpha = democore::DemoSystem::instance().ticks() % 1000 <= 500 ? 1.0f : 0.1f;
     drawLine(cursorX, y_, cursorX, y_ + height_, Color4(1.0f, 0.0f, 0.0f, alpha));
 }
 

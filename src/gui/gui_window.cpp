@@ -69,7 +69,8 @@ bool GUIWindow::handleInput() {
     if (!routeToWidgets(keyConsumed)) return focus_ != nullptr;
     if (!isMouseOverChild()) deliverPointerEvents(*this);
     const InputSnapshot& s = input();
-    if (!keyConsumed && s.anyKeyHit) onKey(s.keyCode);
+    // A held key's auto-repeat types into a field but does not repeat a window's command.
+    if (!keyConsumed && s.anyKeyHit && !s.keyRepeat) onKey(s.keyCode);
     return focus_ != nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "gui/gui_slider.h"
 #include "gui/gui_text_field.h"
 #include "gui/input_snapshot.h"
+#include "gui/song_timing_drawing.h"
 #include "platform/virtual_keys.h"
 #include "splines/spline_file.h"
 #include "splines/spline_registry.h"
@@ -140,7 +141,9 @@ bool SplineEditorWindow::handleInput() {
     const bool fieldHadKeys = focus_ != nullptr;
     const bool result = GUIWindow::handleInput();
     readWidgets();
-    if (!fieldHadKeys && democore::DemoSystem::instance().keyHit(platform::vk::Delete)) deleteSelectedPoint();
+    // One press removes one point, however long the key is held.
+    const InputSnapshot& s = input();
+    if (!fieldHadKeys && s.anyKeyHit && s.keyCode == platform::vk::Delete && !s.keyRepeat) deleteSelectedPoint();
     return result;
 }
 
@@ -253,11 +256,12 @@ void SplineEditorWindow::onKey(int code) {
 
 void SplineEditorWindow::addPointAt(int px, int py) {
     const SplineEditorMapping a = axes();
-    const int t = a.xToTime(px);
+    int t = a.xToTime(px);
     if (t < 0) {
         showError("cannot place points with negative time");
         return;
     }
+    if (snapping()) t = snapToBeat(t);
     const float v = a.yToValue(py);
     spline_.addPoint(t, v);
     showInfo(labelNumber("added point time ", t) + labelNumber(" value ", v));
@@ -267,7 +271,8 @@ void SplineEditorWindow::dragSelectedTo(int px, int py) {
     const int selected = validSelection();
     if (selected < 0) return;
     const SplineEditorMapping a = axes();
-    const int t = std::max(0, a.xToTime(px));
+    int t = std::max(0, a.xToTime(px));
+    if (snapping()) t = snapToBeat(t);
     const ControlPoint before = spline_.point(selected);
     (void)spline_.setTime(selected, t);
     // Moving past a neighbour re-sorts the points: keep hold of the one being dragged, not of
@@ -462,8 +467,11 @@ void SplineEditorWindow::onDialogResult(const std::string& tag, const DialogResu
     }
 }
 
+bool SplineEditorWindow::snapping() const { return input().isKeyDown(platform::vk::Shift); }
+
 void SplineEditorWindow::draw() {
     drawFrame();
+    drawBeatLines();
     if (showTimeMarkers_->isChecked()) drawTimeMarkers();
     if (spline_.pointCount() > 0) {
         const SplineEditorMapping a = axes();
@@ -483,6 +491,14 @@ void SplineEditorWindow::draw() {
 void SplineEditorWindow::drawCurve(const SplineEditorMapping& axes, int from, int to) {
     curve_.sample(spline_, axes, from, to);
     curve_.draw(kCurve);
+}
+
+void SplineEditorWindow::drawBeatLines() const {
+    const democore::SongAnalysis* song = shownSong();
+    if (song == nullptr) return;
+    const SplineEditorMapping a = axes();
+    demogui::drawBeatLines(*song, {[a](int t) { return a.timeToX(t); }, [a](int x) { return a.xToTime(x); }}, y_,
+                           y_ + height_, input().screenWidth);
 }
 
 void SplineEditorWindow::drawTimeMarkers() const {

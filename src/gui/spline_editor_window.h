@@ -116,6 +116,10 @@ private:
     // Where the status and message lines' texts stand: labels of the axis keep out of them.
     std::vector<WindowRect> statusTextBoxes() const;
     static bool meets(const WindowRect& box, const std::vector<WindowRect>& others);
+    // Shift held: an added or dragged point lands on the song's nearest beat.
+    bool snapping() const;
+    // The song's beats across the editing area, beneath the curve.
+    void drawBeatLines() const;
     void drawTimeMarkers() const;
     void drawPoints() const;
     void drawSpanMarkers() const;

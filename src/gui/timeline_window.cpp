@@ -13,6 +13,7 @@
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
+#include "gui/song_timing_drawing.h"
 
 namespace demogui {
 namespace {
@@ -30,6 +31,8 @@ constexpr int kLabelInset = 15;
 // under an entry is centred on its right edge (flags 40).
 constexpr int kOverLine = 48;
 constexpr int kCentredBelow = 40;
+// The waveform stays this far inside the strip's top and bottom edges.
+constexpr int kEnvelopeMargin = 5;
 
 // Room kept between two labels of one line.
 constexpr int kLabelGap = 8;
@@ -224,12 +227,23 @@ void TimelineWindow::draw() {
     democore::TextureManager::instance().resetTextureUnits();
 
     const int now = democore::DemoSystem::instance().getTime();
+    drawSongTiming(now);
     drawMarkers(now);
     const TimelineLayout rows = layout(now);
     for (const auto* row : {&rows.entries, &rows.events, &rows.triggers}) {
         for (const TimelineBox& b : *row) drawBox(b);
     }
     drawChildren();
+}
+
+void TimelineWindow::drawSongTiming(int now) const {
+    const democore::SongAnalysis* song = shownSong();
+    if (song == nullptr) return;
+    const int w = input().screenWidth;
+    const SongTimeAxis axis{[now, w](int t) { return timeToX(t, now, w); },
+                            [now, w](int x) { return now + (x - w / 2) * kMsPerPixel; }};
+    drawEnvelope(*song, axis, y_ + height_ / 2, height_ / 2 - kEnvelopeMargin, w);
+    drawBeatLines(*song, axis, y_, y_ + height_, w);
 }
 
 void TimelineWindow::drawMarkers(int now) const {

@@ -18,7 +18,7 @@ ReloadResult reloadSplineFile(Spline& spline) {
     if (!democore::readLines(path, lines, true)) return ReloadResult::Unreadable;
 
     Spline loaded;
-    readSplineFileLines(lines, loaded);
+    readSplineFileLines(lines, loaded, path);
     if (loaded.pointCount() == 0) return ReloadResult::NoPoints;
     // Assigned as a whole, so the object the registry refers to stays the same.
     loaded.setName(spline.name());
