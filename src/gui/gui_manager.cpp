@@ -1,6 +1,7 @@
 #include "gui/gui_manager.h"
 
 #include "base/log.h"
+#include "core/demo_system.h"
 #include "gfx/debug_text.h"
 #include "gui/gui_context.h"
 #include "gui/gui_dialogs.h"
@@ -182,7 +183,8 @@ void GUIManager::draw() {
     // The frame's messages (the reload notice) are hidden under the GUI: shown here instead.
     const std::vector<std::string>& messages = democore::DebugText::instance().lines();
     if (!messages.empty()) {
-        drawNotice(layoutNotice(messages, takenRects(), input().screenWidth, input().screenHeight));
+        const democore::DemoSystem& system = democore::DemoSystem::instance();
+        drawNotice(layoutNotice(messages, takenRects(), system.windowWidth(), system.windowHeight()));
     }
     fillRect(mouseX() - 2, mouseY() - 2, 4, 4, kPointerMarker);
     if (activeDialog_ != nullptr) activeDialog_->draw();

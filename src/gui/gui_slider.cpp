@@ -9,9 +9,8 @@
 namespace demogui {
 namespace {
 
-const Color4 kFilledPart{0.82f, 0.86f, 1.0f, 1.0f};
-const Color4 kFilledPartDisabled{0.8f, 0.8f, 0.8f, 0.9f};
-constexpr int kNotch = 2;  // pixels of the knob at each edge where it meets the label
+const Color4 kFilledPart{0.85f, 0.88f, 1.0f, 1.0f};
+constexpr int kNotch = 2;  // pixels of the knob left at each edge where the label covers it
 
 }  // namespace
 
@@ -46,20 +45,19 @@ void GUISlider::draw() {
     drawFrame();
     const int knobX = x_ + static_cast<int>(static_cast<float>(width_) * position_);
     // The stretch left of the knob is tinted, so the place reads at a glance also where the
-    // knob itself stays short.
-    fillRect(x_ + 1, y_ + 1, std::max(knobX - x_ - 1, 0), height_ - 2, enabled_ ? kFilledPart : kFilledPartDisabled);
-    drawText(x_ + width_ / 2, y_ + height_ / 2 - 1, label_, ink(), kTextCentred);
-    // Across the label the knob is only a notch at each edge: a line through the digits would
-    // read as one of them (0.5 as "0|5", -8 as -3).
+    // label hides the knob.
+    if (enabled_) fillRect(x_ + 1, y_ + 1, std::max(knobX - x_ - 1, 0), height_ - 2, kFilledPart);
+    drawLine(knobX, y_, knobX, y_ + height_, ink());
+    // The label stands on a patch of the fill: no knob, middle line or tint edge runs through
+    // its digits (a line through them read 0.5 as "0|5" and -8 as -3). Above and below it the
+    // knob still shows as a notch.
     const int labelWidth = textWidth(label_);
-    const int labelLeft = x_ + width_ / 2 - labelWidth / 2 - 2;
-    const int labelRight = labelLeft + labelWidth + 4;
-    if (knobX < labelLeft || knobX > labelRight) {
-        drawLine(knobX, y_, knobX, y_ + height_, ink());
-        return;
+    if (labelWidth > 0) {
+        Color4 patch = fill();
+        patch.a = 1.0f;
+        fillRect(x_ + width_ / 2 - labelWidth / 2 - 2, y_ + kNotch, labelWidth + 4, height_ - 2 * kNotch, patch);
     }
-    drawLine(knobX, y_, knobX, y_ + kNotch, ink());
-    drawLine(knobX, y_ + height_ - kNotch, knobX, y_ + height_, ink());
+    drawText(x_ + width_ / 2, y_ + height_ / 2 - 1, label_, ink(), kTextCentred);
 }
 
 }  // namespace demogui

@@ -1,7 +1,10 @@
 #include "gui/help_window.h"
 
+#include <algorithm>
+
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
+#include "gui/text_lines_window.h"
 
 namespace demogui {
 
@@ -16,8 +19,10 @@ void HelpWindow::draw() {
     // created with.
     drawFrame();
     const int rowHeight = fontHeight() + 1;
-    setSize(170, rowHeight * static_cast<int>(kLines.size()) + 6);
-    drawLinesBlack(x_ + 4, y_ + 2, std::vector<std::string>(kLines.begin(), kLines.end()), rowHeight);
+    const std::vector<std::string> lines(kLines.begin(), kLines.end());
+    // 170 wide, or wider where a font's longest line needs it: no line runs out of the window.
+    setSize(std::max(170, widestLine(lines) + 8), rowHeight * static_cast<int>(kLines.size()) + 6);
+    drawLinesBlack(x_ + 4, y_ + 2, lines, rowHeight);
     drawChildren();
 }
 

@@ -99,13 +99,17 @@ NoticeLayout layoutNotice(const std::vector<std::string>& lines, const std::vect
                 std::vector<std::string> wrappedLines = wrapped(lines, width - 2 * kPadding);
                 const int height = std::min(area.height, static_cast<int>(wrappedLines.size()) * row + 2 * kPadding);
                 std::vector<std::string> shown = fitted(wrappedLines, height);
-                // Judged by how much of the text it shows; the first (top left) wins a tie.
                 const std::size_t fullLines = shown.size() < wrappedLines.size() && !shown.empty() ? shown.size() - 1
                                                                                                     : shown.size();
                 const std::size_t count = characters(wrappedLines, fullLines);
-                if (count > bestShown) {
+                // The most text; of equals, the box that needs the fewest lines (the widest).
+                const bool better = count > bestShown || (count == bestShown && shown.size() < best.lines.size());
+                if (better) {
                     bestShown = count;
-                    best = {WindowRect{area.x, area.y, width, height}, std::move(shown)};
+                    // The count line may be wider than the text it stands for.
+                    const int countWidth = shown.empty() ? 0 : textWidth(shown.back()) + 2 * kPadding;
+                    best = {WindowRect{area.x, area.y, std::min(area.width, std::max(width, countWidth)), height},
+                            std::move(shown)};
                 }
             }
         }

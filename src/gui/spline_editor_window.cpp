@@ -72,9 +72,9 @@ void SplineEditorWindow::build() {
     SplineRegistry::instance().add(spline_);
 
     // Time 0 starts right of the control panel, where points can be seen and clicked.
-    panelRight_ = 0;
+    panelRight_ = x_;
     for (const auto& child : children()) {
-        if (child->x() - x_ == kPanelLeft) panelRight_ = std::max(panelRight_, child->x() - x_ + child->width());
+        if (child->x() - x_ == kPanelLeft) panelRight_ = std::max(panelRight_, child->x() + child->width());
     }
     panelRight_ += kPanelMargin;
     scrollOffset_ = panelRight_;
@@ -131,7 +131,7 @@ void SplineEditorWindow::buildTextFields(int lh) {
     nameField_ = addTextField("textfield_splinename", width_ / 2, 20, "");
     nameField_->setEditable(true);
     statusLine_ = addTextField("splineinfotextfield", 10, height_ - 40, "");
-    addTextField("actioninfotextfield", 10, height_ - 40 + lh, "");
+    messageLine_ = addTextField("actioninfotextfield", 10, height_ - 40 + lh, "");
     // Below the window's bottom edge, where the wheel reports its turns.
     debugLine_ = addTextField("debugtextfield", 10, height_ + 10, "");
 }
@@ -509,11 +509,34 @@ void SplineEditorWindow::drawTimeMarkers() const {
     if (t > left) t -= kMarkerStep;
     const Color4& ink = windowPalette().windowQuarterInk;
     const int labelY = y_ + height_ - lineHeight(1) - 1;
+    const std::vector<WindowRect> status = statusTextBoxes();
     for (; t < right; t += kMarkerStep) {
         const int x = a.timeToX(static_cast<int>(t));
         drawLine(x, y_, x, y_ + height_, ink);
-        drawNumber(x, labelY, static_cast<int>(t / 1000), kCentredBelow);
+        const std::string seconds = labelNumber("", static_cast<int>(t / 1000));
+        const int width = textWidth(seconds);
+        // A number that would print into the status lines is left out; its line says enough.
+        if (!meets({x - width / 2, labelY, width, fontHeight()}, status)) {
+            drawNumber(x, labelY, static_cast<int>(t / 1000), kCentredBelow);
+        }
     }
+}
+
+std::vector<WindowRect> SplineEditorWindow::statusTextBoxes() const {
+    std::vector<WindowRect> boxes;
+    for (const GUITextField* field : {statusLine_, messageLine_}) {
+        const int width = textWidth(field->getText());
+        if (width > 0) boxes.push_back({field->x(), field->y(), width + 4, field->height()});
+    }
+    return boxes;
+}
+
+bool SplineEditorWindow::meets(const WindowRect& box, const std::vector<WindowRect>& others) {
+    for (const WindowRect& o : others) {
+        if (box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height && o.y < box.y + box.height)
+            return true;
+    }
+    return false;
 }
 
 void SplineEditorWindow::drawPoints() const {
@@ -545,17 +568,26 @@ void SplineEditorWindow::drawPoints() const {
 void SplineEditorWindow::drawSpanMarkers() const {
     const SplineEditorMapping a = axes();
     const Color4& border = windowPalette().windowBorder;
-    const int labelY = y_ + height_ - 50;
+    std::vector<WindowRect> taken = statusTextBoxes();
+    // 50 pixels above the bottom, or above the status lines where it would print into them,
+    // and a line higher again where the start's label stands in the way.
+    const auto place = [&](int x, const std::string& text) {
+        WindowRect box{x, y_ + height_ - 50, textWidth(text), fontHeight()};
+        if (meets(box, taken)) box.y = std::min(box.y, statusLine_->y() - fontHeight() - 2);
+        while (meets(box, taken) && box.y > y_) box.y -= lineHeight(1);
+        taken.push_back(box);
+        drawTextBlack(box.x, box.y, text, kTextTopLeft);
+    };
     const int xs = a.timeToX(spline_.firstTime());
     drawLine(xs, y_, xs, y_ + height_, border);
     if (spline_.pointCount() == 1) {
-        drawLabelNumber(xs, labelY, "time ", spline_.firstTime(), kTextTopLeft);
+        place(xs, labelNumber("time ", spline_.firstTime()));
         return;
     }
-    drawLabelNumber(xs, labelY, "start ", spline_.firstTime(), kTextTopLeft);
+    place(xs, labelNumber("start ", spline_.firstTime()));
     const int xe = a.timeToX(spline_.lastTime());
     drawLine(xe, y_, xe, y_ + height_, border);
-    drawLabelNumber(xe, labelY, "end ", spline_.lastTime(), kTextTopLeft);
+    place(xe, labelNumber("end ", spline_.lastTime()));
 }
 
 }  // namespace demogui

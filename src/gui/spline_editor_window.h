@@ -11,6 +11,7 @@
 
 #include "gui/gui_recovery.h"
 #include "gui/gui_window.h"
+#include "gui/gui_window_ids.h"
 #include "gui/spline_curve.h"
 #include "gui/spline_editor_mapping.h"
 #include "splines/spline.h"
@@ -55,8 +56,8 @@ public:
     SplineEditorMapping axes() const { return {scrollOffset_, timeScale_, y_, height_}; }
     // The curve as sampled by the last draw.
     const SplineCurve& curve() const { return curve_; }
-    // Screen pixels from the window's left edge to where the control panel ends; time 0 and
-    // "go to spline start" put the spline right of it.
+    // The screen x just right of the control panel; time 0 at the start and "go to spline
+    // start" put the spline there.
     int panelRight() const { return panelRight_; }
 
     // Points, type or parameters differ from what was last saved, reloaded or started afresh.
@@ -112,6 +113,9 @@ private:
     void markSaved();
     std::vector<std::string> shapeAndPoints() const;
 
+    // Where the status and message lines' texts stand: labels of the axis keep out of them.
+    std::vector<WindowRect> statusTextBoxes() const;
+    static bool meets(const WindowRect& box, const std::vector<WindowRect>& others);
     // Shift held: an added or dragged point lands on the song's nearest beat.
     bool snapping() const;
     // The song's beats across the editing area, beneath the curve.
@@ -148,6 +152,7 @@ private:
     GUIButton* deleteSpline_ = nullptr;
     GUITextField* nameField_ = nullptr;
     GUITextField* statusLine_ = nullptr;
+    GUITextField* messageLine_ = nullptr;
     GUITextField* debugLine_ = nullptr;
 };
 

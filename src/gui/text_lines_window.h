@@ -9,6 +9,9 @@
 
 namespace demogui {
 
+// Pixels of the widest of the lines in the GUI font.
+int widestLine(const std::vector<std::string>& lines);
+
 class TextLinesWindow : public GUIWindow {
 public:
     void build() override {}

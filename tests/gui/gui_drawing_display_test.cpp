@@ -1,11 +1,13 @@
 // The GUI drawn into a real window and read back: window fill and outline, a button's fill
 // under the pointer, text placed by its flags, the pointer marker under an open dialog, and the
-// help window's size from its second frame.
+// help window's size from its second frame, a slider's knob beside its label, and the reload
+// notice where no window is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "gfx/debug_text.h"
 #include "gfx/font_manager.h"
 #include "gfx/texture_manager.h"
 #include "gui/gui_button.h"
@@ -14,6 +16,7 @@
 #include "gui/gui_draw.h"
 #include "gui/gui_frame.h"
 #include "gui/gui_manager.h"
+#include "gui/gui_slider.h"
 #include "gui/gui_window.h"
 #include "gui/help_window.h"
 #include "gui/input_snapshot.h"
@@ -218,6 +221,65 @@ TEST_F(GuiDrawingTest, TheHelpWindowTakesItsSizeFromItsSecondFrame) {
     EXPECT_TRUE(near(at(215, 130), 229, 229, 255));
     EXPECT_TRUE(near(at(220, 148), 229, 229, 255));
     EXPECT_TRUE(near(at(220, 155), 0, 0, 255));
+}
+
+TEST_F(GuiDrawingTest, ASlidersKnobNeverCrossesItsLabel) {
+    // A font whose "A" leaves a gap as wide as itself before the next letter, as digits do.
+    std::ofstream("gaps.fnt") << "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n"
+                                 "char id=65 x=0 y=0 width=20 height=20 xoffset=0 yoffset=0 xadvance=40 page=0 chnl=15\n";
+    FontManager::instance().clear();
+    ASSERT_TRUE(FontManager::instance().addFont("guifont", "gaps.fnt", "gui_0.png"));
+    ASSERT_TRUE(demogui::initialise(nullptr));
+    FramedWindow window;
+    window.setRect(0, 0, kSize, kSize);
+    // 101 wide from x 50: the label "AA" stands from 80 to 120, its gap from 90 to 100.
+    demogui::GUISlider* slider = window.addSlider("slider_s", 50, 100, "AA", 101, 0.0f, 1.0f, 0.0f);
+    const int middle = slider->y() + slider->height() / 2;
+    const auto drawAt = [&](float value) {
+        slider->setValue(value);
+        clearTo(0.0f, 0.0f, 0.0f);
+        demogui::beginDraw();
+        slider->draw();
+        demogui::endDraw();
+        return 50 + static_cast<int>(101.0f * slider->position());
+    };
+    // A line on a whole-pixel x may land on either neighbour.
+    const auto inkAround = [](int x, int y) { return std::min(at(x - 1, y)[0], at(x, y)[0]) < 60; };
+    const int inGap = drawAt(0.45f);
+    ASSERT_EQ(inGap, 95);
+    EXPECT_FALSE(inkAround(inGap, middle)) << "no ink between the letters";
+    EXPECT_TRUE(inkAround(inGap, slider->y() + 1)) << "a notch at the top edge";
+    EXPECT_TRUE(inkAround(85, middle)) << "the letters themselves";
+    // Away from the label the knob is a whole line again.
+    const int clear = drawAt(0.1f);
+    EXPECT_TRUE(inkAround(clear, middle));
+}
+
+TEST_F(GuiDrawingTest, TheReloadNoticeIsDrawnWhereNoWindowCoversIt) {
+    demogui::GUIManager& manager = demogui::GUIManager::instance();
+    const auto draw = [&] {
+        clearTo(0.0f, 0.0f, 0.0f);
+        manager.draw();
+        std::vector<Rgba> pixels;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) pixels.push_back(at(x, y));
+        }
+        return pixels;
+    };
+    draw();  // the help window takes its size from its second frame
+    const std::vector<Rgba> without = draw();
+    democore::DebugText::instance().append("AAAA");
+    const std::vector<Rgba> with = draw();
+    democore::DebugText::instance().clear();
+    // Only pixels that showed the bare frame change, and they turn to the GUI's window fill or
+    // the black of the box's outline and text.
+    int box = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        if (with[i] == without[i]) continue;
+        EXPECT_TRUE(near(without[i], 0, 0, 0)) << "covers a window at " << i % kSize << "," << i / kSize;
+        box += near(with[i], 229, 229, 229);
+    }
+    EXPECT_GT(box, 100);
 }
 
 TEST_F(GuiDrawingTest, WithoutTheGuiFontTheGuiStaysOffAndDrawsNothing) {

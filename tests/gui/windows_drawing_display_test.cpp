@@ -69,6 +69,10 @@ protected:
     static bool blue(const Rgba& p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; }
     static bool black(const Rgba& p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; }
     static bool background(const Rgba& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+    // The timeline strip's thin white over the black frame.
+    static bool strip(const Rgba& p) {
+        return std::abs(p[0] - 115) <= 3 && std::abs(p[1] - 115) <= 3 && std::abs(p[2] - 115) <= 3;
+    }
     // Lines on whole-pixel coordinates may land on either neighbour.
     template <typename Test>
     static bool nearX(int x, int y, Test test) {
@@ -96,18 +100,18 @@ TEST_F(WindowsDrawingTest, TheTimelineDrawsItsMarkersAndBoxesWhereTheAxisPutsThe
     demogui::endDraw();
 
     EXPECT_TRUE(nearX(128, 100, red));  // now, from y 15 down
-    EXPECT_TRUE(background(at(128, 8)));
+    EXPECT_TRUE(strip(at(128, 8))) << int(at(128, 8)[0]);  // the frame shows through: 0.45 white
     EXPECT_TRUE(nearX(188, 100, red));   // the demo's end
     EXPECT_TRUE(nearX(88, 100, blue));   // the jump time
     EXPECT_TRUE(nearY(160, 30, black));  // the entry's box
     EXPECT_TRUE(nearY(160, 80, black));
     EXPECT_TRUE(nearX(148, 55, black));
     EXPECT_TRUE(nearX(178, 55, black));
-    EXPECT_TRUE(background(at(160, 55)));
-    EXPECT_TRUE(background(at(160, 100)));
-    // The hit's decay from (68, 220) to (88, 170) in half ink: grey over the window's white.
-    EXPECT_TRUE(nearX(78, 195, [](const Rgba& p) { return p[0] > 60 && p[0] < 180; })) << int(at(78, 195)[0]);
-    EXPECT_TRUE(background(at(80, 210)));
+    EXPECT_TRUE(strip(at(160, 55)));
+    EXPECT_TRUE(strip(at(160, 100)));
+    // The hit's decay from (68, 220) to (88, 170) in half ink: darker than the strip, not black.
+    EXPECT_TRUE(nearX(78, 195, [](const Rgba& p) { return p[0] > 40 && p[0] < 80; })) << int(at(78, 195)[0]);
+    EXPECT_TRUE(strip(at(80, 210)));
 }
 
 TEST_F(WindowsDrawingTest, TheEditorsCurveRunsThroughItsPoints) {
@@ -118,6 +122,15 @@ TEST_F(WindowsDrawingTest, TheEditorsCurveRunsThroughItsPoints) {
     editor.build();
     editor.findChild<demogui::GUICheckbox>("checkbox_showcontrolpoints")->setChecked(false);
     editor.findChild<demogui::GUICheckbox>("checkbox_showtimemarkers")->setChecked(false);
+    // Time 0 starts right of the control panel; panned back to the screen's left edge.
+    demogui::InputSnapshot pan = demogui::input();
+    pan.mouseX = 0.0f;
+    pan.prevMouseX = static_cast<float>(editor.scrollOffset());
+    demogui::setInput(pan);
+    editor.onRightDown();
+    ASSERT_EQ(editor.scrollOffset(), 0);
+    pan.prevMouseX = pan.mouseX = -50.0f;
+    demogui::setInput(pan);
     (void)editor.handleInput();
     struct Point {
         int x, y;

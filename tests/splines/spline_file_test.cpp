@@ -98,7 +98,7 @@ TEST_F(SplineFiles, RoundTripRestoresEverythingButTheClamp) {
     EXPECT_EQ(log_.messages(), std::vector<std::string>{"loadspline file data/splines/wave.txt"});
 }
 
-TEST_F(SplineFiles, NamesAreReadBackInLowerCaseAndEmptyNamesStillSave) {
+TEST_F(SplineFiles, NamesAreReadBackInLowerCaseAndEmptyNamesAreRefused) {
     Spline upper = wave();
     upper.setName("Wave");
     ASSERT_TRUE(registry_.save(upper));
@@ -106,10 +106,14 @@ TEST_F(SplineFiles, NamesAreReadBackInLowerCaseAndEmptyNamesStillSave) {
     registry_.load("Wave", loaded);
     EXPECT_EQ(loaded.name(), "wave");
 
-    Spline nameless = wave();
-    nameless.setName("");
-    ASSERT_TRUE(registry_.save(nameless));
-    EXPECT_TRUE(std::filesystem::exists("data/splines/.txt"));
+    // An empty or blank name would make a hidden ".txt", or a file of blanks.
+    for (const char* name : {"", " ", " \t "}) {
+        Spline nameless = wave();
+        nameless.setName(name);
+        EXPECT_FALSE(registry_.save(nameless)) << "'" << name << "'";
+    }
+    EXPECT_FALSE(std::filesystem::exists("data/splines/.txt"));
+    EXPECT_FALSE(std::filesystem::exists("data/splines/ .txt"));
 }
 
 TEST_F(SplineFiles, LoadingAppendsToThePointsAlreadyThere) {
