@@ -29,7 +29,7 @@ PoetryDisk::PoetryDisk(int productionType, std::string scriptPath, const democor
       ticks_(ticks ? std::move(ticks) : TickSource(platform::milliseconds)) {
     Log::line("initializing poem disk");
     loadScript();
-    ready_ = democore::startProduction(config_, dialog);
+    ready_ = democore::startProduction(config_, dialog, democore::MusicSource::ownSongs);
     state_ = requestedState_ = DiskState::title;
     // Silence asked for in the dialog or on the command line holds for the jukebox too.
     if (ready_ && !DemoSystem::instance().isSoundOn()) jukebox_.setVolume(0.0f);
@@ -56,7 +56,8 @@ void PoetryDisk::addPoem(const PoemDescription& description) {
 }
 
 void PoetryDisk::addSongInfo(const SongInfo& song) {
-    Log::line("adding song info ", static_cast<const void*>(&song), " ", song.title, " to poetry disk");
+    // Titles only: where the record lies in memory says nothing to a reader of the log.
+    Log::line("adding song info ", song.title, " to poetry disk");
     jukebox_.addSong(song);
 }
 
@@ -78,6 +79,19 @@ void PoetryDisk::switchToPoem(int index) {
     Log::line("switching to poem ", currentPoem_->title());
     requestState(DiskState::poem);
     currentPoem_->view().startFadeIn();
+}
+
+void PoetryDisk::rewind() {
+    state_ = requestedState_ = DiskState::title;
+    stateTime_ = 0;
+    transitionTime_ = 0;
+    fade_ = 1.0f;
+    fadeIn_ = 0.0f;
+    currentPoem_ = nullptr;
+    currentIndex_ = 0;
+    stepAccumulator_ = 0;
+    firstUpdate_ = true;
+    for (const auto& poem : poems_) poem->resetView();
 }
 
 void PoetryDisk::update() {

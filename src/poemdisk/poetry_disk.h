@@ -48,6 +48,9 @@ public:
     void requestState(DiskState s);
     // Opens the poem at index; an index without a poem only forgets the current one.
     void switchToPoem(int index);
+    // Back to the title card as at the start, every poem unscrolled, for playing the same
+    // visit again; the music is left as it is.
+    void rewind();
 
     DiskState state() const { return state_; }
     DiskState requestedState() const { return requestedState_; }

@@ -102,8 +102,59 @@ TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = usageText("vantrelle");
     for (const char* option :
          {"-C DIR", "--no-dialog", "--windowed", "--fullscreen", "--size WxH", "--samples N", "--no-sound",
-          "--frames N", "--step MS", "--start MS", "--capture DIR", "--capture-times", "--record-input FILE",
-          "--input FILE", "--help", "--version"}) {
+          "--frames N", "--step MS", "--start MS", "--capture DIR", "--capture-times", "--check", "--json",
+          "--record-input FILE", "--input FILE", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
+}
+
+TEST(CommandLine, CheckRunsUnseenAndUnheardAtItsOwnSizeAndStepUnlessTold) {
+    const auto plain = parseCommandLine({"--check"});
+    ASSERT_EQ(plain.action, Action::Run) << plain.error;
+    const LaunchOptions& o = plain.options;
+    EXPECT_TRUE(o.check && o.noDialog && o.noSound && o.noWatch);
+    EXPECT_FALSE(o.json);
+    EXPECT_EQ(o.fullscreen, false);
+    EXPECT_EQ(o.width, kCheckWidth);
+    EXPECT_EQ(o.height, kCheckHeight);
+    EXPECT_EQ(o.samples, 0);
+    EXPECT_EQ(o.stepMs, kCheckStepMs);
+
+    const auto told = parseCommandLine({"--check", "--json", "--size", "640x360", "--fps", "30", "--frames", "9"});
+    ASSERT_EQ(told.action, Action::Run) << told.error;
+    EXPECT_TRUE(told.options.json);
+    EXPECT_EQ(told.options.width, 640);
+    EXPECT_EQ(told.options.fps, 30);
+    EXPECT_FALSE(told.options.stepMs.has_value());
+    EXPECT_EQ(told.options.frames, 9);
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--json"}, {"--check", "--export", "a.mp4"}, {"--check", "--flash-check"}, {"--check", "--capture", "x"},
+             {"--check", "--start", "100"}, {"--check", "--fullscreen"}, {"--check", "--step", "40", "--fps", "25"},
+             {"--check=yes"}}) {
+        const auto refused = parseCommandLine(args);
+        EXPECT_EQ(refused.action, Action::Error) << args.back();
+        EXPECT_FALSE(refused.error.empty());
+    }
+}
+
+TEST(CommandLine, BeatsTakesAnOptionalFile) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> beatsOf;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"--beats"}, ""},
+        {{"--beats", "song.ogg"}, "song.ogg"},
+        {{"--beats=song.ogg"}, "song.ogg"},
+        {{"--beats", "-C", "dir"}, ""},  // an option after it is not its file
+        {{"-C", "dir", "--beats", "data/audio/x.wav"}, "data/audio/x.wav"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseCommandLine(c.args);
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.beatsOf, c.beatsOf) << (c.args.empty() ? "" : c.args.back());
+    }
+    EXPECT_EQ(parseCommandLine({"--beats", "-C", "dir"}).options.workDir, "dir");
+    EXPECT_NE(usageText("vantrelle").find("--beats [FILE]"), std::string::npos);
 }
