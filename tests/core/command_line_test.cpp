@@ -18,7 +18,8 @@ TEST(CommandLine, NoArgumentsRunsAsAlways) {
 TEST(CommandLine, ReadsEveryOptionInBothValueForms) {
     const auto parsed = parseCommandLine({"-C", "some/dir", "--fullscreen", "--size=800x600", "--samples", "4",
                                           "--no-sound", "--frames", "12", "--step=40", "--start", "10000", "--capture",
-                                          "shots", "--capture-times", "300,100,100,2000"});
+                                          "shots", "--capture-times", "300,100,100,2000", "--record-input",
+                                          "session.txt", "--input=replay.txt"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const LaunchOptions& o = parsed.options;
     EXPECT_EQ(o.workDir, "some/dir");
@@ -32,6 +33,8 @@ TEST(CommandLine, ReadsEveryOptionInBothValueForms) {
     EXPECT_EQ(o.startMs, 10000);
     EXPECT_EQ(o.captureDir, "shots");
     EXPECT_EQ(o.captureTimes, (std::vector<int>{100, 300, 2000}));  // sorted, duplicates dropped
+    EXPECT_EQ(o.recordInputPath, "session.txt");
+    EXPECT_EQ(o.inputPath, "replay.txt");
 }
 
 TEST(CommandLine, SingleAnswersImplyNoDialogButRunControlsDoNot) {
@@ -42,7 +45,7 @@ TEST(CommandLine, SingleAnswersImplyNoDialogButRunControlsDoNot) {
         {{"--no-dialog"}, true},       {{"--windowed"}, true},     {{"--fullscreen"}, true},
         {{"--size", "640x480"}, true}, {{"--samples", "0"}, true}, {{"--no-sound"}, true},
         {{"--frames", "3"}, false},    {{"--step", "10"}, false},  {{"--start", "0"}, false},
-        {{"--capture", "d"}, false},
+        {{"--capture", "d"}, false},   {{"--input", "f"}, false},  {{"--record-input", "f"}, false},
     };
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(c.args);
@@ -81,6 +84,10 @@ TEST(CommandLine, MalformedArgumentsAreErrorsWithAReason) {
         {"--capture-times", "100,,200", "--capture", "d"},
         {"--capture-times", "100"},  // nowhere to write
         {"--windowed=yes"},
+        {"--input"},
+        {"--input", ""},
+        {"--record-input"},
+        {"--record-input="},
     };
     for (const auto& args : cases) {
         const auto parsed = parseCommandLine(args);
@@ -95,8 +102,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = usageText("vantrelle");
     for (const char* option :
          {"-C DIR", "--no-dialog", "--windowed", "--fullscreen", "--size WxH", "--samples N", "--no-sound",
-          "--frames N", "--step MS", "--start MS", "--capture DIR", "--capture-times", "--check", "--json", "--help",
-          "--version"}) {
+          "--frames N", "--step MS", "--start MS", "--capture DIR", "--capture-times", "--check", "--json",
+          "--record-input FILE", "--input FILE", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
