@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (address and undefined sanitizers, undefined behaviour
 # halts) in build-fuzz/ and runs each for a while, one after the other:
 #   fuzz/run.sh [seconds per target] [target ...]
-# Targets: script_loader picture font_description spline_file song (all by default). Seeds come
+# Targets: script_loader picture font_description spline_file song analysis_cache (all by default). Seeds come
 # from the generated data (build it first) and fuzz/seeds/; each run's output is kept in
 # build-fuzz/logs/<target>.log, whose last lines give the executions and the coverage.
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song)
+[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song analysis_cache)
 [ -d data/graphics ] && [ -d data/fonts ] && [ -d data/audio ] || { echo "build the data first (scripts/build.sh)" >&2; exit 2; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON \
@@ -42,6 +42,11 @@ seed() {  # seed <target>: fills build-fuzz/corpus/<target> and prints the libFu
           "$corpus/song.$format"
       done
       echo -max_len=32768 ;;
+    analysis_cache)
+      cp fuzz/seeds/analysis_cache/*.analysis "$corpus"/
+      # The production song's own cache, when a run has made it.
+      [ -f data/audio/vantrelle.ogg.analysis ] && cp data/audio/vantrelle.ogg.analysis "$corpus"/
+      echo -max_len=65536 ;;
     *) echo "unknown target $1" >&2; exit 2 ;;
   esac
 }
