@@ -4,32 +4,46 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "app/beats_command.h"
-#include "export/capture_schedule.h"
-#include "demo/demo.h"
-#include "export/frame_recorder.h"
 #include "authoring/live_authoring.h"
 #include "base/log.h"
+#include "check/production_check.h"
+#include "core/input_recorder.h"
+#include "core/input_replay.h"
+#include "demo/demo.h"
+#include "export/capture_schedule.h"
+#include "export/frame_recorder.h"
 #include "core/song_analysis_service.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
 #include "gfx/font_manager.h"
 #include "gfx/frame_capture.h"
 #include "gfx/render_statistics.h"
+#include "gfx/shader_problems.h"
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
 #include "gui/gui_frame.h"
+#include "gui/gui_recovery.h"
 #include "math/color.h"
 #include "math/random.h"
+#include "platform/display_loss.h"
+#include "platform/file_listing.h"
 #include "platform/gl_window.h"
+#include "platform/stop_signals.h"
+#include "platform/virtual_display.h"
 
 namespace democore {
 namespace {
@@ -53,6 +67,10 @@ constexpr FontRow kFonts[] = {
 bool startResources(bool hasContext) {
     TextureManager& textures = TextureManager::instance();
     if (hasContext && !textures.startFBOManager()) return false;
+    if (hasContext) {
+        const DemoSystem& system = DemoSystem::instance();
+        textures.followOutput({system.windowWidth(), system.windowHeight()});
+    }
     textures.loadImages();
     ShaderManager::instance().init();
     FontManager& fonts = FontManager::instance();
@@ -65,9 +83,38 @@ bool startResources(bool hasContext) {
     return true;
 }
 
+// A stop signal or a lost display ends the run as the quit message does, with a code of its
+// own; 0 while neither came. A lost display has been logged by the window.
+int interruption(const platform::MessageStep& messages) {
+    if (messages.displayLost) return platform::kExitDisplayLost;
+    const int signal = platform::caughtStopSignal();
+    if (signal == 0) return 0;
+    Log::line(platform::signalName(signal), " received: ending the run");
+    return exitCodeForSignal(signal);
+}
+
 }  // namespace
 
-FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder)
+std::string startInputFiles(const LaunchOptions& options) {
+    DemoSystem& system = DemoSystem::instance();
+    system.replayInput(nullptr);
+    if (options.inputPath && options.recordInputPath) {
+        std::error_code error;
+        if (std::filesystem::equivalent(*options.inputPath, *options.recordInputPath, error))
+            return "--record-input would write over the file that --input replays: " + *options.recordInputPath;
+    }
+    std::string error;
+    if (options.inputPath) {
+        auto replay = std::make_unique<InputReplay>();
+        if (!replay->load(*options.inputPath, error)) return "cannot read input file " + *options.inputPath + ": " + error;
+        system.replayInput(std::move(replay));
+    }
+    if (options.recordInputPath && !InputRecorder::instance().start(*options.recordInputPath, error))
+        return "cannot record input to " + *options.recordInputPath + ": " + error;
+    return {};
+}
+
+FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameObserver* recorder)
     : schedule_(options.captureTimes), recorder_(recorder) {
     if (!options.captureDir) return;
     dir_ = *options.captureDir;
@@ -96,6 +143,10 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
     if (messages.quit) {
         keepRunning = false;
         exitCode = messages.quitCode;
+    }
+    if (const int code = interruption(messages); code != 0) {
+        keepRunning = false;
+        exitCode = code;
     }
     DebugText::instance().clear();
     system.handleKeys(demo);
@@ -143,17 +194,23 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
     if (options.fps) system.useFrameRate(*options.fps);
-    FrameRecorder recorder(options);
+    FrameRecorder recorder(options, recipe.interactive);
     if (!recorder.preflight()) return 1;
+    recorder.prepareSound();
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
         config.setTitle(recipe.title);
-        return answerStartupDialog(config, options);
+        const bool accepted = answerStartupDialog(config, options);
+        // The pictures need no window: they decode on the other cores while it is being made
+        // and the music is loaded.
+        if (accepted) TextureManager::instance().startDecoding();
+        return accepted;
     };
     std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
     if (!demo->isReady()) {
         demo.reset();
-        return 0;
+        // The dialog gives way to Ctrl+C as to its cancel button.
+        return interruption({});
     }
 
     const platform::GLWindow* window = system.window();
@@ -175,11 +232,11 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     if (options.startMs) system.seekTo(*options.startMs);
 
     int exitCode = 0;
-    // Only a timeline production has an end; others are recorded until --frames or a quit.
+    // Only a timeline production has an end; others are recorded until --frames or their own end.
     const auto* timeline = dynamic_cast<const Demo*>(demo.get());
     if (!recorder.start("data/audio/" + system.getSong(), system.getTime(),
-                        timeline != nullptr ? timeline->getEndTime() : INT_MAX, system.windowWidth(),
-                        system.windowHeight())) {
+                        timeline != nullptr ? std::optional<int>(timeline->getEndTime()) : std::nullopt,
+                        system.windowWidth(), system.windowHeight())) {
         exitCode = 1;
     }
     FrameCapturer capturer(options, recorder.enabled() ? &recorder : nullptr);
@@ -187,7 +244,11 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
         const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
         if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
     }
-    exitCode = recorder.finish(exitCode);
+    // A production that ended itself (Escape in the poem disk's menu) has not been interrupted.
+    exitCode = recorder.finish(exitCode, !demo->keepRunning());
+    // However the loop ended, edits the author has not saved are kept in recovery files.
+    demogui::writeRecoveryFiles();
+    flushInputRecording();
 
     LiveAuthoring::instance().end();
     SongAnalysisService::instance().stop();
@@ -196,6 +257,114 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     ShaderManager::instance().dumpUnusedShaders();
     demo.reset();
     return exitCode;
+}
+
+namespace {
+
+// The files the engine reads whatever the production does: the script, the fonts of the font
+// table with their pages, and the start-up dialog's picture.
+std::set<std::string> engineFiles() {
+    std::set<std::string> files = {"data/script.txt"};
+    std::map<std::string, std::string> pictures;
+    const auto listed = platform::listFiles(TextureManager::kGraphicsFolder, true);
+    for (const auto& file : listed) pictures[file.key] = file.realName;
+    for (const FontRow& row : kFonts) {
+        files.insert(row.description);
+        if (auto page = pictures.find(row.texture); page != pictures.end())
+            files.insert(TextureManager::kGraphicsFolder + page->second);
+    }
+    const std::string dialogPicture = StartupConfig::choosePicture(listed);
+    if (!dialogPicture.empty()) files.insert(StartupConfig::kPictureFolder + dialogPicture);
+    return files;
+}
+
+// Where a check's time goes, in the log: wall-clock and processor seconds (all threads) of each
+// stage since the previous one.
+class StageTimes {
+public:
+    void stage(const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
+        Log::line("check: ", name, " took ", std::chrono::duration<double>(now - wall_).count(), " s, ",
+                  static_cast<double>(cpu - cpu_) / CLOCKS_PER_SEC, " s of processor time");
+        wall_ = now;
+        cpu_ = cpu;
+    }
+
+private:
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+    std::clock_t cpu_ = std::clock();
+};
+
+// Frames go by unseen; on a terminal a line says how far the check has come.
+void reportPass(int pass, int passes, const std::string& title) {
+    if (isatty(STDERR_FILENO) == 0) return;
+    std::fprintf(stderr, "checking %s: playing it %s\n", title.c_str(),
+                 pass == 1 ? "through" : "again without its text");
+    (void)passes;
+}
+
+}  // namespace
+
+int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
+    DemoSystem& system = DemoSystem::instance();
+    system.initialise();
+    if (options.stepMs) system.useFixedStep(*options.stepMs);
+    if (options.fps) system.useFrameRate(*options.fps);
+    democheck::ProductionCheck check(options, recipe.title);
+    StageTimes times;
+
+    const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
+        config.setTitle(recipe.title);
+        return answerStartupDialog(config, options);
+    };
+    std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
+    const platform::GLWindow* window = system.window();
+    const bool hasContext = window != nullptr && window->exists();
+    if (!demo->isReady() || !hasContext || !startResources(true)) {
+        demo.reset();
+        std::fprintf(stderr, "cannot check %s: no window with OpenGL could be opened (see log.txt)\n",
+                     recipe.title.c_str());
+        return 2;
+    }
+    if (recipe.prepare) recipe.prepare(*demo);
+    TextureManager::instance().uploadTextures();
+    ShaderManager::instance().loadShaders();
+    std::vector<std::string> shaders = shaderProblems(LiveAuthoring::kShaderFolder);
+    demo->initScenes();
+    demo->start();
+    if (!check.begin(*demo, std::move(shaders))) {
+        std::fprintf(stderr, "cannot check %s: %s\n", recipe.title.c_str(), check.error().c_str());
+        demo.reset();
+        return 2;
+    }
+
+    times.stage("start-up (script, pictures, fonts, shaders, scenes)");
+
+    FrameCapturer capturer(options, check.observer());
+    int exitCode = 0;
+    do {
+        reportPass(check.pass(), 2, recipe.title);
+        int frames = 0;
+        for (int frame = 0;; ++frame) {
+            check.beforeFrame(system.getTime());
+            const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
+            frames = frame + 1;
+            if (!keepRunning || check.passDone(system.getTime()) || (options.frames && frame + 1 >= *options.frames))
+                break;
+        }
+        Log::line("check: pass ", check.pass(), " drew ", frames, " frames");
+        times.stage(check.pass() == 1 ? "pass 1 (as shipped)" : "pass 2 (without text)");
+    } while (exitCode == 0 && check.nextPass());
+
+    const democheck::Report report = check.finish(engineFiles());
+    times.stage("findings (files, music, legibility)");
+    demo->stop();
+    demo.reset();
+    const std::string text = options.json ? democheck::formatJson(report) : democheck::formatText(report);
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    return report.exitCode();
 }
 
 int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
@@ -215,6 +384,15 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
         case ParsedCommandLine::Action::Run:
             break;
     }
+    if (parsed.options.check) {
+        // A check shows nothing and plays nothing; without a display it makes a virtual one.
+        platform::preferSilentAudio();
+        if (platform::noDisplay()) {
+            const std::string problem = platform::restartOnVirtualDisplay(std::vector<std::string>(argv, argv + argc));
+            std::fprintf(stderr, "%s: cannot check: %s\n", program.c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (parsed.options.workDir) {
         if (chdir(parsed.options.workDir->c_str()) != 0) {
             std::fprintf(stderr, "%s: cannot run in %s: %s\n", program.c_str(), parsed.options.workDir->c_str(),
@@ -227,7 +405,14 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");
-    const int exitCode = runProduction(parsed.options, recipe);
+    if (const std::string problem = startInputFiles(parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        Log::line(problem);
+        return 2;
+    }
+    platform::catchStopSignals();
+    const int exitCode = parsed.options.check ? runCheck(parsed.options, recipe) : runProduction(parsed.options, recipe);
+    flushInputRecording();
     Log::flushRepeats();
     return exitCode;
 }

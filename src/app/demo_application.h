@@ -21,27 +21,31 @@ class GLWindow;
 namespace democore {
 
 class Demo;
-class FrameRecorder;
+class FrameObserver;
 
 // Writes the frame when the run captures and this frame is one of those asked for, and hands
-// every frame to the recorder (export, flash check) when there is one.
+// every frame to the observer (export, flash check, production check) when there is one.
 class FrameCapturer {
 public:
-    explicit FrameCapturer(const LaunchOptions& options, FrameRecorder* recorder = nullptr);
+    explicit FrameCapturer(const LaunchOptions& options, FrameObserver* recorder = nullptr);
     void beginFrame();
     void frame(int index, int timeMs, const platform::GLWindow& window);
 
 private:
     std::string dir_;
     CaptureSchedule schedule_;
-    FrameRecorder* recorder_ = nullptr;
+    FrameObserver* recorder_ = nullptr;
 };
+
+// A run stopped by a signal ends with 128 + its number, as a shell reports a process the signal
+// ended (130 for SIGINT, 143 for SIGTERM); a lost display ends it with platform::kExitDisplayLost.
+constexpr int exitCodeForSignal(int signal) { return 128 + signal; }
 
 // The production's title when the window title does not show the time.
 constexpr const char* kDemoTitle = "Vantrelle";
 
 // One frame in the production's fixed order. Returns whether to go on after it; exitCode takes
-// the quit message's code when one was read.
+// the quit message's code when one was read, or the code of a stop signal or a lost display.
 bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, int& exitCode,
               const std::string& title = kDemoTitle);
 
@@ -50,6 +54,9 @@ bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, 
 // fonts and shaders are there, before its scenes are initialised.
 struct ProductionRecipe {
     std::string title;
+    // Driven by its reader's keys and playing music of its own choosing (the poem disk): an
+    // export keeps its keys and records the sound it plays (see FrameRecorder).
+    bool interactive = false;
     std::function<std::unique_ptr<DemoContext>(const LaunchOptions&, const StartupDialog&)> create;
     std::function<void(DemoContext&)> prepare;
     // Once the production has started, before its first frame.
@@ -63,8 +70,16 @@ using SceneRegistrar = std::function<void(Demo&)>;
 // (2 for bad arguments).
 int productionMain(int argc, char** argv, const ProductionRecipe& recipe);
 
+// Opens the replayed input (--input) and the recording (--record-input) of a run; the problem
+// for the user when one of them cannot be opened, empty when all is well.
+std::string startInputFiles(const LaunchOptions& options);
+
 // Runs the production in the current folder; returns the exit code.
 int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe);
+
+// Checks the production in the current folder and prints the report; 1 when it found an
+// error, 2 when the check could not run.
+int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe);
 
 // Runs the start-up dialog, or with --no-dialog (or a single answer given) takes its defaults
 // and then the single answers. False when the dialog was cancelled.

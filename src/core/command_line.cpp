@@ -86,8 +86,16 @@ private:
                 o.fps = parseInt(*v, 1, kMaxExportFps);
                 if (!o.fps) fault("--fps takes 1 to " + std::to_string(kMaxExportFps) + " frames a second, not \"" + *v + "\"");
             }
+        } else if (name == "--record-input") {
+            o.recordInputPath = nonEmpty(name, inlineValue, "--record-input needs a file name");
+        } else if (name == "--input") {
+            o.inputPath = nonEmpty(name, inlineValue, "--input needs a file name");
         } else if (name == "--flash-check") {
             o.flashCheck = true;
+        } else if (name == "--check") {
+            o.check = true;
+        } else if (name == "--json") {
+            o.json = true;
         } else if (name == "--beats") {
             // The file is optional: a following argument that is not an option names it.
             if (inlineValue)
@@ -104,7 +112,8 @@ private:
 
     static bool isFlag(const std::string& name) {
         return name == "--help" || name == "--version" || name == "--no-dialog" || name == "--windowed" ||
-               name == "--fullscreen" || name == "--no-sound" || name == "--flash-check" || name == "--no-watch";
+               name == "--fullscreen" || name == "--no-sound" || name == "--flash-check" || name == "--no-watch" ||
+               name == "--check" || name == "--json";
     }
 
     bool decide(ParsedCommandLine::Action action) {
@@ -169,7 +178,27 @@ private:
     void checkCombinations() {
         const auto& o = result_.options;
         if (!o.captureTimes.empty() && !o.captureDir) fault("--capture-times needs --capture DIR");
+        if (o.json && !o.check) fault("--json goes with --check");
+        if (o.check) return completeCheckOptions();
         fault(completeExportOptions(result_.options));
+    }
+
+    // A check plays the whole production unseen and unheard, stepped, in a small window.
+    void completeCheckOptions() {
+        LaunchOptions& o = result_.options;
+        if (o.exportPath || o.flashCheck || o.captureDir || o.startMs || o.fullscreen.value_or(false))
+            return fault("--check runs on its own: not with --export, --flash-check, --capture, --start or --fullscreen");
+        if (o.stepMs && o.fps) return fault("--step and --fps both set the check's step; give one");
+        o.noDialog = true;
+        o.noSound = true;
+        o.noWatch = true;
+        o.fullscreen = false;
+        if (!o.width) {
+            o.width = kCheckWidth;
+            o.height = kCheckHeight;
+        }
+        if (!o.samples) o.samples = 0;
+        if (!o.stepMs && !o.fps) o.stepMs = kCheckStepMs;
     }
 
     void fault(const std::string& message) {
@@ -207,6 +236,13 @@ std::string usageText(const std::string& programName) {
            "                       (1280x720 unless --size; implies --no-dialog, --no-sound)\n"
            "  --fps N              frames a second of --export (default 60) or of a stepped run\n"
            "  --flash-check        report photosensitive flashes (with --step, --fps or --export)\n"
+           "  --check              play the whole production unseen and report what is wrong with it:\n"
+           "                       script, files, shaders, parameters, timeline, music, flashes,\n"
+           "                       legibility and cost (exit code 1 when there is an error)\n"
+           "                       (320x180 in 100 ms steps unless --size, --step or --fps)\n"
+           "  --json               with --check: the report as JSON\n"
+           "  --record-input FILE  write every key and mouse event taken to FILE\n"
+           "  --input FILE         replay the events of such a file at their times\n"
            "  --beats [FILE]       print the song's tempo and onsets as script blocks to paste\n"
            "                       (default: the script's song) instead of playing\n"
            "  --help               show this text\n"

@@ -2,7 +2,16 @@
 // its timeline entry, and draws it for the current demo time.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace democore {
+
+// A moment at which a scene shows a piece of text at its full strength, for checking that it reads.
+struct TextMoment {
+    int timeMs = 0;  // demo time
+    std::string text;
+};
 
 class Scene {
 public:
@@ -14,6 +23,8 @@ public:
     // One fixed step of 10 ms; state changes belong here, not in draw.
     virtual void update() = 0;
     virtual void draw() = 0;
+    // The text this scene shows and when each piece is fully there; none by default.
+    virtual std::vector<TextMoment> textMoments() const { return {}; }
 
     // 0 at the entry's start, towards 1 at its end; written before each update.
     float progress = 0.0f;

@@ -8,6 +8,7 @@
 
 #include "base/binary_file.h"
 #include "base/log.h"
+#include "core/asset_use.h"
 #include "platform/audio_system.h"
 
 using platform::AudioResult;
@@ -82,6 +83,7 @@ bool SoundStream::load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!readFileBytes(path, bytes)) {
         Log::line("Cannot load sound stream ", path);
+        AssetUse::instance().failed(AssetKind::Song, path, "cannot be read");
         return false;
     }
     Sound* owner = Sound::instance();
@@ -90,8 +92,11 @@ bool SoundStream::load(const std::string& path) {
         system != nullptr ? system->createSound(std::move(bytes), sound_) : AudioResult::notInitialised;
     if (created != AudioResult::ok) {
         Log::line("Cannot decode sound stream ", path, ": ", platform::audioResultText(created));
+        // Without an audio system nothing could have been decoded; that says nothing of the file.
+        if (system != nullptr) AssetUse::instance().failed(AssetKind::Song, path, platform::audioResultText(created));
         return false;
     }
+    AssetUse::instance().read(path);
     length_ = sound_->lengthMs();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "core/sync_registry.h"
 
+#include "core/asset_use.h"
 #include "core/demo_system.h"
 #include "base/log.h"
 
@@ -8,9 +9,14 @@ namespace {
 
 template <typename Record>
 const Record* findOrRemember(std::map<std::string, std::unique_ptr<Record>>& records, const std::string& name,
-                             const char* kind) {
+                             const char* kind, AssetKind assetKind, std::set<std::string>& asked) {
     const auto [entry, inserted] = records.try_emplace(name);
     if (inserted) Log::line("Cannot find ", kind, " ", name, "!");
+    if (entry->second) {
+        if (!asked.contains(name)) asked.insert(name);
+    } else {
+        AssetUse::instance().missing(assetKind, name);
+    }
     return entry->second.get();
 }
 
@@ -34,6 +40,8 @@ void SyncRegistry::clearAll() {
     beats_.clear();
     triggerLists_.clear();
     events_.clear();
+    askedEvents_.clear();
+    askedTriggers_.clear();
 }
 
 void SyncRegistry::registerBeat(const std::string& name, const Beat& beat) {
@@ -49,10 +57,12 @@ void SyncRegistry::registerEvent(const std::string& name, const Event& event) {
     events_[name] = std::make_unique<Event>(event);
 }
 
-const Event* SyncRegistry::getEvent(const std::string& name) { return findOrRemember(events_, name, "event"); }
+const Event* SyncRegistry::getEvent(const std::string& name) {
+    return findOrRemember(events_, name, "event", AssetKind::Event, askedEvents_);
+}
 
 const TriggerList* SyncRegistry::getTriggers(const std::string& name) {
-    return findOrRemember(triggerLists_, name, "triggers");
+    return findOrRemember(triggerLists_, name, "triggers", AssetKind::Triggers, askedTriggers_);
 }
 
 const Beat* SyncRegistry::getBeat(const std::string& name) const {

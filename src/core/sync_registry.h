@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // Beats are not looked up with a message; null when unknown.
     const Beat* getBeat(const std::string& name) const;
 
+    // The names of the events and trigger lists that were asked for and found since the last
+    // clearAll: what the script defines and nothing reads is the rest.
+    const std::set<std::string>& askedEvents() const { return askedEvents_; }
+    const std::set<std::string>& askedTriggers() const { return askedTriggers_; }
     // Copies of the records in name order.
     std::vector<Event> allEvents() const;
     std::vector<TriggerList> allTriggerLists() const;
@@ -50,6 +55,8 @@ private:
     // A null entry remembers a name that was asked for and not found, so it is logged once.
     std::map<std::string, std::unique_ptr<TriggerList>> triggerLists_;
     std::map<std::string, std::unique_ptr<Event>> events_;
+    std::set<std::string> askedEvents_;
+    std::set<std::string> askedTriggers_;
 };
 
 }  // namespace democore

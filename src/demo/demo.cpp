@@ -84,6 +84,31 @@ void Demo::start() {
     DemoSystem::instance().startMusic();
 }
 
+void Demo::rewind() {
+    for (auto& entry : timeline_) entry->accumulator = StepAccumulator(10, 30);
+    initScenes();
+    start();
+}
+
+std::vector<TextMoment> Demo::textMoments() const {
+    std::vector<TextMoment> moments;
+    for (const auto& entry : timeline_) {
+        // A scene bound to several entries tells the same moments to each; they count once.
+        if (entry->scene == nullptr) continue;
+        for (TextMoment& moment : entry->scene->textMoments()) {
+            if (entry->isActiveAt(moment.timeMs) && moment.timeMs < endTime_ &&
+                std::none_of(moments.begin(), moments.end(), [&](const TextMoment& m) {
+                    return m.timeMs == moment.timeMs && m.text == moment.text;
+                })) {
+                moments.push_back(std::move(moment));
+            }
+        }
+    }
+    std::stable_sort(moments.begin(), moments.end(),
+                     [](const TextMoment& a, const TextMoment& b) { return a.timeMs < b.timeMs; });
+    return moments;
+}
+
 void Demo::stop() {
     DemoSystem::instance().stopMusic();
     Log::line("demo stopped!");
@@ -127,7 +152,9 @@ void Demo::handleKeys() {
     const bool reloadKey = (held(vk::F1) || held(vk::F2) || held(vk::letter('J'))) && !ctrl;
     const bool reinitKey = (held(vk::F2) || held(vk::letter('J'))) && !ctrl;
 
-    if (system.keyHit(vk::Space)) {
+    // Every press toggles, so two presses between two frames leave the playback as it was.
+    const int spacePresses = system.keyPressCount(vk::Space);
+    if (spacePresses % 2 == 1) {
         running_ = !running_;
         system.setPaused(!running_);
     }

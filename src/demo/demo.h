@@ -61,6 +61,12 @@ public:
 
     // What F1 does: reads the script again, reloads the shaders and initialises the scenes.
     void reload();
+    // Back to the state of the first start, for playing the same run again: every entry's step
+    // clock at zero, the scenes initialised afresh and the clock and music started over.
+    void rewind();
+    // The text moments of the scenes bound to the timeline, inside their entries and before
+    // the end time, by time.
+    std::vector<TextMoment> textMoments() const;
     // Hears of every reload once it is done (F1, F2, J or a save on disk).
     void setReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
 

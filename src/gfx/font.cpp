@@ -94,6 +94,7 @@ void Font::drawText3D(const Vector3& position, const std::string& text, float si
 void Font::emitQuads(float x, float y, float z, const std::string& text, float s, bool yUp) const {
     // Glyph offsets grow downwards; in 3D y points up, so they are subtracted there.
     const float down = yUp ? -1.0f : 1.0f;
+    if (glyphsHidden_) return;
     glBegin(GL_QUADS);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const Glyph* glyph = glyphForByte(text[i]);

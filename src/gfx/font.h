@@ -52,7 +52,13 @@ public:
     // World units with y up, at the font's natural size times `size` (the font scale is not used).
     void drawText3D(const Vector3& position, const std::string& text, float size) const;
 
+    // While set, every text is laid out and its GL state set as usual but no glyph is drawn: the
+    // frame as it would be without its text, for measuring how the text stands out.
+    static void setGlyphsHidden(bool hidden) { glyphsHidden_ = hidden; }
+    static bool glyphsHidden() { return glyphsHidden_; }
+
 private:
+    static inline bool glyphsHidden_ = false;
     int kerningAfter(const Glyph& glyph, const std::string& text, std::size_t index) const;
     void emitQuads(float x, float y, float z, const std::string& text, float s, bool yUp) const;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "core/asset_use.h"
 #include "platform/file_listing.h"
 
 namespace democore {
@@ -104,6 +105,7 @@ Shader* ShaderManager::getShader(const std::string& name) {
     auto it = shaders_.find(name);
     if (it == shaders_.end()) {
         Log::line("Cannot find shader ", name, "!");
+        AssetUse::instance().missing(AssetKind::Shader, name);
         return nullptr;
     }
     return it->second.get();

@@ -49,6 +49,8 @@ public:
     void setDemo(const democore::Demo* demo) { demo_ = demo; }
     void build() override {}
     void draw() override;
+    // Outlined like every window, but filled thinly: the frame behind shows through.
+    void drawFrame() override;
     // A display only: the time moves with the core's keys, not with clicks on the strip.
     bool handleInput() override { return false; }
 

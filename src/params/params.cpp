@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/text_file.h"
+#include "core/demo_system.h"
 
 namespace democore {
 namespace {
@@ -15,8 +16,10 @@ bool insertNew(Map& map, const std::string& name, const Value& value) {
 // The stored value, or the default after the "doesn't exist" line naming the type as `typeName`.
 template <typename Map>
 typename Map::mapped_type lookup(const Map& map, const std::string& name, const char* typeName,
-                                 const typename Map::mapped_type& fallback) {
+                                 const typename Map::mapped_type& fallback, ParamReads* reads, const std::string& space,
+                                 const char* type) {
     const auto found = map.find(name);
+    if (reads != nullptr) reads->note({space, type, name}, found != map.end());
     if (found != map.end()) return found->second;
     Log::line("trying to get ", typeName, " \"", name, "\" from params though it doesn't exist!");
     return fallback;
@@ -33,6 +36,16 @@ void logDuplicateWithValue(const char* typeName, const std::string& name, Number
 }
 
 }  // namespace
+
+void ParamReads::note(ParamKey key, bool found) {
+    if (found) {
+        if (!read.contains(key)) read.insert(std::move(key));
+    } else {
+        missing.try_emplace(std::move(key), DemoSystem::instance().getTime());
+    }
+}
+
+void Params::trackReads(bool on) { reads_ = on ? std::make_unique<ParamReads>() : nullptr; }
 
 Params& Params::instance() {
     static Params params;
@@ -79,39 +92,39 @@ void Params::addRange(const std::string& space, const std::string& name, const R
 }
 
 float Params::getFloat(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).floats, name, "float", 0.0f);
+    return lookup(namespaceNamed(space).floats, name, "float", 0.0f, reads_.get(), space, "float");
 }
 
 int Params::getInt(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).ints, name, "int", 0);
+    return lookup(namespaceNamed(space).ints, name, "int", 0, reads_.get(), space, "int");
 }
 
 Vector3 Params::getVector3(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).vectors, name, "Vector3", Vector3());
+    return lookup(namespaceNamed(space).vectors, name, "Vector3", Vector3(), reads_.get(), space, "vector3");
 }
 
 Color3 Params::getColor3(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).colors3, name, "Color3", Color3());
+    return lookup(namespaceNamed(space).colors3, name, "Color3", Color3(), reads_.get(), space, "color3");
 }
 
 Color4 Params::getColor4(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).colors4, name, "Color4", Color4(0.0f, 0.0f, 0.0f, 0.0f));
+    return lookup(namespaceNamed(space).colors4, name, "Color4", Color4(0.0f, 0.0f, 0.0f, 0.0f), reads_.get(), space, "color4");
 }
 
 std::string Params::getString(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).strings, name, "string", std::string());
+    return lookup(namespaceNamed(space).strings, name, "string", std::string(), reads_.get(), space, "string");
 }
 
 bool Params::getBool(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).bools, name, "bool", true);
+    return lookup(namespaceNamed(space).bools, name, "bool", true, reads_.get(), space, "bool");
 }
 
 int Params::getBlendMode(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).blendModes, name, "blendmode", 0);
+    return lookup(namespaceNamed(space).blendModes, name, "blendmode", 0, reads_.get(), space, "blendmode");
 }
 
 Range Params::getRange(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).ranges, name, "range", Range());
+    return lookup(namespaceNamed(space).ranges, name, "range", Range(), reads_.get(), space, "range");
 }
 
 void Params::clearAll() {
@@ -119,6 +132,7 @@ void Params::clearAll() {
 }
 
 void Params::reset() {
+    reads_.reset();
     namespaces_.clear();
     currentNamespace_.clear();
 }

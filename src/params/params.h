@@ -4,11 +4,22 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 
+#include "params/param_key.h"
 #include "params/param_namespace.h"
 
 namespace democore {
+
+// Which parameters the scenes read, and which they asked for in vain (with the demo time of the
+// first request); kept while a check runs.
+struct ParamReads {
+    std::set<ParamKey> read;
+    std::map<ParamKey, int> missing;
+    void note(ParamKey key, bool found);
+};
 
 class Params {
 public:
@@ -64,6 +75,10 @@ public:
     // value at their next read. Names and types stay the script's.
     std::map<std::string, ParamNamespace>& editableNamespaces() { return namespaces_; }
 
+    // Starts (afresh) or stops noting every read; null while not tracking.
+    void trackReads(bool on);
+    const ParamReads* reads() const { return reads_.get(); }
+
     // Forgets everything, namespaces and current namespace included; for tests.
     void reset();
 
@@ -73,6 +88,7 @@ private:
 
     std::string currentNamespace_;
     std::map<std::string, ParamNamespace> namespaces_;
+    std::unique_ptr<ParamReads> reads_;
 };
 
 }  // namespace democore

@@ -5,6 +5,7 @@
 
 #include "base/binary_file.h"
 #include "base/log.h"
+#include "core/asset_use.h"
 #include "platform/audio_system.h"
 
 using democore::Log;
@@ -81,10 +82,15 @@ bool Jukebox::load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!readFileBytes(path, bytes)) {
         Log::line("Cannot load sound stream ", path);
+        democore::AssetUse::instance().failed(democore::AssetKind::Song, path, "cannot be read");
         return false;
     }
     const AudioResult r = system_ ? system_->createSound(std::move(bytes), sound_) : AudioResult::notInitialised;
-    if (failed(r)) return false;
+    if (failed(r)) {
+        if (system_) democore::AssetUse::instance().failed(democore::AssetKind::Song, path, platform::audioResultText(r));
+        return false;
+    }
+    democore::AssetUse::instance().read(path);
     length_ = sound_->lengthMs();
     return true;
 }

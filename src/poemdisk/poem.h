@@ -25,6 +25,8 @@ public:
     const std::string& filename() const { return filename_; }
     const std::vector<std::string>& lines() const { return lines_; }
     PoemView& view() { return *view_; }
+    // A fresh view with the same word styles: unscrolled, not flying.
+    void resetView();
     const PoemView& view() const { return *view_; }
 
     static constexpr const char* kFolder = "data/poems/";

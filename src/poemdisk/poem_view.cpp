@@ -13,8 +13,6 @@ constexpr float kPi = 3.141592f;
 // How far the camera starts (fly-in) or ends (fly-out) behind its resting place.
 constexpr float kFlyDepth = 4.0f;
 constexpr float kFlyStep = 0.01f;
-// Scroll range per line of text.
-constexpr float kScrollPerLine = 0.25f;
 
 }  // namespace
 

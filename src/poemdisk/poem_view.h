@@ -44,6 +44,8 @@ public:
     const Vector3& eye() const { return eye_; }
     const Vector3& centre() const { return centre_; }
 
+    // Scroll range per line of text.
+    static constexpr float kScrollPerLine = 0.25f;
     static const Vector3 kEyeBase;
     static const Vector3 kCentreBase;
 

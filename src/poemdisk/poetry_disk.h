@@ -48,6 +48,9 @@ public:
     void requestState(DiskState s);
     // Opens the poem at index; an index without a poem only forgets the current one.
     void switchToPoem(int index);
+    // Back to the title card as at the start, every poem unscrolled, for playing the same
+    // visit again; the music is left as it is.
+    void rewind();
 
     DiskState state() const { return state_; }
     DiskState requestedState() const { return requestedState_; }
@@ -71,7 +74,9 @@ public:
 private:
     void loadScript();
     void reload();
-    void stateKeys(bool escape);
+    // One key press: F1, the keys of the current state, the jukebox's letters.
+    void pressKey(int key);
+    void stateKey(int key);
     void drawCard(const std::vector<std::string>& lines, float scale) const;
     void drawMenu() const;
 

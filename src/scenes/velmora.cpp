@@ -99,6 +99,15 @@ Velmora::PicturePlacement Velmora::placePicture(int index) {
     return placement;
 }
 
+std::vector<TextMoment> Velmora::textMoments() const {
+    std::vector<TextMoment> moments;
+    if (!textLayer_) return moments;
+    for (const auto& item : textLayer_->items()) {
+        if (item->visible) moments.push_back({static_cast<int>(item->fadeIn.max), item->text});
+    }
+    return moments;
+}
+
 void Velmora::draw() {
     makeCurrent();
     if (!textLayer_) return;  // not initialised

@@ -25,6 +25,8 @@ public:
     // One 10 ms step.
     void update() override;
     void draw() override;
+    // Each line of the poem at the moment its fade-in is complete.
+    std::vector<TextMoment> textMoments() const override;
 
     // Seconds of playing time since init, counted in steps of 0.01.
     float effectTime() const { return effectTime_; }

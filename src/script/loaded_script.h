@@ -11,6 +11,11 @@
 
 namespace democore {
 
+struct ScriptParseError {
+    int line = 0;  // 1-based line of the file
+    std::string message;
+};
+
 struct LoadedScript {
     std::string path;
     // Counts the loads, so that views of the store can tell that it was filled anew.
@@ -19,6 +24,8 @@ struct LoadedScript {
     std::string text;  // the file's bytes as they were read
     // One line per problem, for people: "line 12: cannot parse float".
     std::vector<std::string> problems;
+    // The parse errors among them, each with its line.
+    std::vector<ScriptParseError> parseErrors;
     // The 1-based line that defined each parameter the load added to the store (the first
     // definition, which is the one the store keeps).
     std::map<ParamKey, int> parameterLines;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "params/param_key.h"
+#include "script/loaded_script.h"
 
 namespace democore {
 
@@ -49,6 +50,8 @@ public:
     const std::string& text() const { return text_; }
     // Every parse error of this loader so far as "line <n>: <message>", for the reload report.
     const std::vector<std::string>& problems() const { return problems_; }
+    // The same parse errors with their line numbers apart.
+    const std::vector<ScriptParseError>& parseErrors() const { return parseErrors_; }
     // The line that defined each parameter this loader added to the store.
     const std::map<ParamKey, int>& parameterLines() const { return parameterLines_; }
     // The namespace whose body is being read; set by each namespace header.
@@ -82,7 +85,8 @@ private:
 
     // Consumes the "{" line; reports startMessage and answers false when the line is not one.
     bool openBody(std::string_view startMessage);
-    // The next line of the body; false at its "}" line or at the end of the lines.
+    // The next line of the body; false at its "}" line or at the end of the lines, which is
+    // reported: a script that ends inside a block has lost its end.
     bool nextBodyLine(Tokens& tokens, bool lowercase);
     BodyEnd parseKeyValues(std::string_view startMessage, const KeyHandler& handler);
 
@@ -92,11 +96,13 @@ private:
 
     std::string text_;
     mutable std::vector<std::string> problems_;
+    mutable std::vector<ScriptParseError> parseErrors_;
     std::map<ParamKey, int> parameterLines_;
     std::vector<Line> lines_;
     std::size_t cursor_ = 0;
     int lastLineNumber_ = 0;
     std::string currentNamespace_;
+    std::string currentBlock_;  // the keyword of the block being read
 };
 
 }  // namespace democore

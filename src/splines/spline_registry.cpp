@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/asset_use.h"
 #include "core/demo_system.h"
 #include "base/log.h"
 #include "base/text_file.h"
@@ -17,8 +18,10 @@ SplineRegistry& SplineRegistry::instance() {
 std::string SplineRegistry::pathFor(const std::string& name) { return "data/splines/" + name + ".txt"; }
 
 bool SplineRegistry::isPlainName(const std::string& name) {
-    // A name becomes a file name in data/splines/: it must not reach another folder.
-    return name.find_first_of("/\\") == std::string::npos;
+    // A name becomes a file name in data/splines/: it must not reach another folder, and an
+    // empty or blank one would make a hidden ".txt" or a file of blanks nobody can find.
+    const bool blank = name.find_first_not_of(" \t") == std::string::npos;
+    return !blank && name.find_first_of("/\\") == std::string::npos;
 }
 
 void SplineRegistry::add(Spline& spline) { splines_[spline.name()] = &spline; }
@@ -31,6 +34,7 @@ Spline* SplineRegistry::find(const std::string& name) const {
     const auto entry = splines_.find(name);
     if (entry == splines_.end()) {
         democore::Log::line("cannot find spline ", name);
+        democore::AssetUse::instance().missing(democore::AssetKind::Spline, name);
         return nullptr;
     }
     return entry->second;
@@ -54,9 +58,14 @@ void SplineRegistry::load(const std::string& name, Spline& spline) const {
     }
     const std::string path = pathFor(name);
     std::vector<std::string> lines;
-    (void)democore::readLines(path, lines, true);  // logs an unopenable file itself
+    // logs an unopenable file itself
+    if (democore::readLines(path, lines, true)) {
+        democore::AssetUse::instance().read(path);
+    } else {
+        democore::AssetUse::instance().failed(democore::AssetKind::Spline, path, "cannot be read");
+    }
     democore::Log::line("loadspline file ", path);
-    readSplineFileLines(lines, spline);
+    readSplineFileLines(lines, spline, path);
 }
 
 }  // namespace demomath

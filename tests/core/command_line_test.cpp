@@ -95,8 +95,39 @@ TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = usageText("vantrelle");
     for (const char* option :
          {"-C DIR", "--no-dialog", "--windowed", "--fullscreen", "--size WxH", "--samples N", "--no-sound",
-          "--frames N", "--step MS", "--start MS", "--capture DIR", "--capture-times", "--help", "--version"}) {
+          "--frames N", "--step MS", "--start MS", "--capture DIR", "--capture-times", "--check", "--json", "--help",
+          "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, CheckRunsUnseenAndUnheardAtItsOwnSizeAndStepUnlessTold) {
+    const auto plain = parseCommandLine({"--check"});
+    ASSERT_EQ(plain.action, Action::Run) << plain.error;
+    const LaunchOptions& o = plain.options;
+    EXPECT_TRUE(o.check && o.noDialog && o.noSound && o.noWatch);
+    EXPECT_FALSE(o.json);
+    EXPECT_EQ(o.fullscreen, false);
+    EXPECT_EQ(o.width, kCheckWidth);
+    EXPECT_EQ(o.height, kCheckHeight);
+    EXPECT_EQ(o.samples, 0);
+    EXPECT_EQ(o.stepMs, kCheckStepMs);
+
+    const auto told = parseCommandLine({"--check", "--json", "--size", "640x360", "--fps", "30", "--frames", "9"});
+    ASSERT_EQ(told.action, Action::Run) << told.error;
+    EXPECT_TRUE(told.options.json);
+    EXPECT_EQ(told.options.width, 640);
+    EXPECT_EQ(told.options.fps, 30);
+    EXPECT_FALSE(told.options.stepMs.has_value());
+    EXPECT_EQ(told.options.frames, 9);
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--json"}, {"--check", "--export", "a.mp4"}, {"--check", "--flash-check"}, {"--check", "--capture", "x"},
+             {"--check", "--start", "100"}, {"--check", "--fullscreen"}, {"--check", "--step", "40", "--fps", "25"},
+             {"--check=yes"}}) {
+        const auto refused = parseCommandLine(args);
+        EXPECT_EQ(refused.action, Action::Error) << args.back();
+        EXPECT_FALSE(refused.error.empty());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/startup_config.h"
 #include "support/log_capture.h"
 #include "support/x_session.h"
 

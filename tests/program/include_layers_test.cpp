@@ -20,7 +20,7 @@ namespace {
 const std::map<std::string, int> kLevels = {
     {"base", 0},  {"platform", 1}, {"math", 2},     {"core", 3},     {"params", 4},
     {"gfx", 5},   {"script", 6},   {"splines", 7},  {"scenes", 8},   {"demo", 9},
-    {"poemdisk", 9}, {"export", 9}, {"authoring", 10}, {"gui", 11},   {"app", 12},
+    {"poemdisk", 9}, {"export", 9}, {"authoring", 10}, {"check", 10}, {"gui", 11},   {"app", 12},
 };
 
 // The message for an include of `included` from a file in `from`, or nothing when it is allowed.
@@ -59,7 +59,8 @@ TEST(IncludeLayers, TheRuleAllowsDownwardsAndRefusesSidewaysAndUp) {
         {"app", "gui", true},         {"core", "core", true},       {"authoring", "demo", true},
         {"core", "gfx", false},       {"platform", "core", false},  {"base", "platform", false},
         {"gui", "app", false},        {"demo", "poemdisk", false},  {"export", "demo", false},
-        {"script", "splines", false}, {"newfolder", "core", false},
+        {"script", "splines", false}, {"newfolder", "core", false},   {"check", "export", true},
+        {"check", "poemdisk", true},  {"check", "authoring", false},  {"export", "check", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!layerProblem(c.from, c.included).has_value(), c.allowed) << c.from << " -> " << c.included;
