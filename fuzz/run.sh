@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (address and undefined sanitizers, undefined behaviour
 # halts) in build-fuzz/ and runs each for a while, one after the other:
 #   fuzz/run.sh [seconds per target] [target ...]
-# Targets: script_loader picture font_description spline_file song (all by default).
+# Targets: script_loader picture font_description spline_file song analysis_cache (all by default).
 #
 # Each target starts from its corpus in fuzz/corpus/<target>/ (kept in the repository and replayed
 # by the test suite on every run) plus seeds made from the generated data. After the run the
@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song)
+[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song analysis_cache)
 [ -d data/graphics ] && [ -d data/fonts ] && [ -d data/audio ] || { echo "build the data first (scripts/build.sh)" >&2; exit 2; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON \
@@ -64,6 +64,10 @@ seed() {
       for format in ogg wav flac; do
         ffmpeg -loglevel error -y -t 0.1 -i data/audio/vantrelle.ogg -ac 1 -ar 8000 "$corpus/seed.$format"
       done ;;
+    analysis_cache)
+      cp fuzz/seeds/analysis_cache/*.analysis "$corpus"/
+      # The production song's own cache, when a run has made it (its start: the size limit).
+      if [ -f data/audio/vantrelle.ogg.analysis ]; then head -c 4096 data/audio/vantrelle.ogg.analysis > "$corpus"/seed_song.analysis; fi ;;
     *) echo "unknown target $1" >&2; exit 2 ;;
   esac
 }

@@ -20,7 +20,7 @@ constexpr double kPreferenceOctaves = 0.85;
 // How much the bar (a quarter of the tempo) adds to a tempo's own periodicity.
 constexpr double kBarWeight = 0.5;
 constexpr std::size_t kFewestOnsets = 6;
-// An onset this close to a beat (and within an eighth of the beat) places the grid.
+// An onset this close to a beat (and within an eighth of the beat) counts for its place in the bar.
 constexpr double kInlierMs = 50.0;
 constexpr std::size_t kFewestInliers = 8;
 // The comb that narrows the grid: how far its period may move from the coarse one, how much it
@@ -90,10 +90,9 @@ struct Placement {
 };
 
 // The period and phase near the given ones that bring the most onset strength within a few ms of
-// a beat: every period that drifts less than a few ms over the song, every phase a quarter of a
-// beat either side. The coarse grid comes from periodicity, whose peaks are as wide as one beat
-// over the whole song; this narrows it to what the sharp onsets say. False when too few onsets
-// fall on any such grid.
+// a beat: periods a step apart that drifts a few ms over the song, every phase of the beat. The
+// coarse grid comes from periodicity, whose peaks are as wide as one beat over the whole song;
+// this narrows it to what the sharp onsets say. False when too few onsets fall on any such grid.
 bool combPlacement(const std::vector<TimedOnset>& onsets, Placement& placement) {
     if (onsets.size() < kFewestInliers) return false;
     double last = 0.0;

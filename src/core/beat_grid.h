@@ -28,9 +28,10 @@ struct BeatGrid {
 // the grid's phase.
 std::complex<double> periodicity(const std::vector<TimedOnset>& onsets, double bpm);
 
-// The tempo whose periodicity is strongest among the octaves (tempo doubled or halved) of the
-// onsets' slowest strong pulse, weighing each with a preference for moderate tempi and the support
-// its four-beat bar finds. 0 when the onsets show no pulse.
+// The beat's tempo: among the octaves (halved or doubled) of the onsets' strongest pulse, none
+// faster than that pulse unless the pulse is too slow for a beat, the one whose periodicity and
+// four-beat bar are strongest, weighed by a preference for tempi near kPreferredBpm. 0 when there
+// are too few onsets.
 double chooseTempo(const std::vector<TimedOnset>& pulses);
 
 // The whole grid. `pulses` find the tempo (many onsets, even if a little late); `attacks` place

@@ -8,8 +8,8 @@
 
 namespace demogui {
 
-const Color4 kBeatLineColour{0.55f, 0.75f, 0.62f, 1.0f};
-const Color4 kBarLineColour{0.1f, 0.5f, 0.28f, 1.0f};
+const Color4 kBeatLineColour{0.76f, 0.88f, 0.79f, 1.0f};
+const Color4 kBarLineColour{0.3f, 0.62f, 0.42f, 1.0f};
 const Color4 kEnvelopeColour{0.8f, 0.85f, 0.94f, 1.0f};
 
 void drawBeatLines(const democore::SongAnalysis& song, const SongTimeAxis& axis, int top, int bottom,

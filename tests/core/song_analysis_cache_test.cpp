@@ -146,3 +146,12 @@ TEST(SongAnalysisCache, ACacheThatCannotBeWrittenLeavesTheAnalysisGood) {
     EXPECT_EQ(missing.result.problem, "cannot read gone.wav");
     EXPECT_FALSE(std::filesystem::exists("gone.wav.analysis"));
 }
+
+TEST(SongAnalysisCache, TheFuzzersSeedIsAGoodCacheFile) {
+    // Kept in step with the format, so fuzzing starts from a file the reader accepts.
+    const std::string seed = ScratchFolder::readFile(std::string(ENGINE_SOURCE_DIR) + "/fuzz/seeds/analysis_cache/short.analysis");
+    const auto analysis = democore::parseAnalysisText(seed, "1000-0123456789abcdef");
+    ASSERT_TRUE(analysis);
+    EXPECT_EQ(analysis->beats, (std::vector<int>{250, 750, 1250, 1750, 2250, 2750}));
+    EXPECT_EQ(analysis->firstBarBeat, 1);
+}

@@ -25,6 +25,7 @@ FUZZ_TARGET(picture)
 FUZZ_TARGET(font_description)
 FUZZ_TARGET(spline_file)
 FUZZ_TARGET(song)
+FUZZ_TARGET(analysis_cache)
 #undef FUZZ_TARGET
 
 namespace {
@@ -37,7 +38,7 @@ struct Target {
 
 #define FUZZ_TARGET(name) Target{#name, name##_fuzz_one, name##_fuzz_initialize}
 const Target kTargets[] = {FUZZ_TARGET(script_loader), FUZZ_TARGET(picture), FUZZ_TARGET(font_description),
-                           FUZZ_TARGET(spline_file), FUZZ_TARGET(song)};
+                           FUZZ_TARGET(spline_file), FUZZ_TARGET(song), FUZZ_TARGET(analysis_cache)};
 #undef FUZZ_TARGET
 
 std::vector<fs::path> corpus(const std::string& target) {

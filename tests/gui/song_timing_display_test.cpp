@@ -11,7 +11,6 @@
 #include "core/song_analysis.h"
 #include "core/song_analysis_service.h"
 #include "core/sync_registry.h"
-#include "demo/demo.h"
 #include "gfx/font_manager.h"
 #include "gfx/texture_manager.h"
 #include "gui/gui_checkbox.h"
@@ -33,12 +32,6 @@ using Rgba = std::array<std::uint8_t, 4>;
 namespace {
 
 constexpr int kSize = GLTestContext::kWidth;
-
-democore::Demo& sharedDemo() {
-    static democore::Demo* demo = new democore::Demo(democore::kDemoProduction, "data/script.txt",
-                                                     [](democore::StartupConfig&) { return false; });
-    return *demo;
-}
 
 // A click track slow enough that its beats stand well apart at the strip's 100 ms a pixel, analysed
 // for real, once.
@@ -70,7 +63,8 @@ protected:
         democore::TextureManager::instance().uploadTextures();
         democore::FontManager::instance().clear();
         ASSERT_TRUE(democore::FontManager::instance().addFont("guifont", "blank.fnt", "blank_0.png"));
-        ASSERT_TRUE(demogui::initialise(&sharedDemo()));
+        // No demo: a second one in the binary would close the window the others draw into.
+        ASSERT_TRUE(demogui::initialise(nullptr));
         demogui::setInput(pointerAt(-50, -50));
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -80,7 +74,6 @@ protected:
     void TearDown() override {
         democore::SongAnalysisService::instance().resetForTests();
         demogui::shutdownForTests();
-        sharedDemo().clearTimeline();
         DemoSystem::instance().setJumpTime(0);
         democore::TextureManager::instance().reset();
         democore::FontManager::instance().clear();
@@ -104,12 +97,11 @@ protected:
 TEST_F(SongTimingTest, TheStripHasALineAtEveryBeatWhereItsAxisPutsItAndTheBarsStronger) {
     const democore::SongAnalysis& song = clickSong();
     EXPECT_NEAR(song.grid.bpm, 44.0, 0.2);
-    // Demo end and jump time far off the screen, so only beats draw upright lines near the top.
-    sharedDemo().setEndTime(1000000);
+    // The jump time far off the screen, so only beats draw upright lines near the top.
     DemoSystem::instance().setJumpTime(-1000000);
     const int now = 6000;
     DemoSystem::instance().clock().setTime(now);
-    demogui::TimelineWindow timeline(&sharedDemo());
+    demogui::TimelineWindow timeline;
     timeline.setRect(0, 0, kSize, 250);
     timeline.build();
     demogui::beginDraw();
