@@ -41,9 +41,9 @@ private:
 constexpr const char* kDemoTitle = "Vantrelle";
 
 // One frame in the production's fixed order. Returns whether to go on after it; exitCode takes
-// the quit message's code when one was read.
+// the quit message's code when one was read, and quitRead (when given) is set then.
 bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, int& exitCode,
-              const std::string& title = kDemoTitle);
+              const std::string& title = kDemoTitle, bool* quitRead = nullptr);
 
 // What makes one executable's production: its title (window and dialog), how it is made (it
 // reads its script, asks the dialog and opens the window) and what it gets once the pictures,
