@@ -2,9 +2,15 @@
 # Builds the libFuzzer targets with clang (address and undefined sanitizers, undefined behaviour
 # halts) in build-fuzz/ and runs each for a while, one after the other:
 #   fuzz/run.sh [seconds per target] [target ...]
-# Targets: script_loader picture font_description spline_file song (all by default). Seeds come
-# from the generated data (build it first) and fuzz/seeds/; each run's output is kept in
-# build-fuzz/logs/<target>.log, whose last lines give the executions and the coverage.
+# Targets: script_loader picture font_description spline_file song (all by default).
+#
+# Each target starts from its corpus in fuzz/corpus/<target>/ (kept in the repository and replayed
+# by the test suite on every run) plus seeds made from the generated data. After the run the
+# corpus is minimised again with what the run found (libFuzzer's merge keeps the smallest inputs
+# that reach all the coverage), and any crash, leak or hang is copied in as finding-<hash>, so
+# that it stays in the replay once it is fixed. Review and commit fuzz/corpus/ afterwards.
+# Each run's output is kept in build-fuzz/logs/<target>.log; its last lines give the executions
+# and the coverage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -17,31 +23,47 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
   -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF -DENGINE_TOOLS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
-seed() {  # seed <target>: fills build-fuzz/corpus/<target> and prints the libFuzzer options
-  local corpus=build-fuzz/corpus/$1
-  mkdir -p "$corpus"
+# Input size limits: small inputs keep the committed corpus at a few KB an input.
+max_len() {
+  case $1 in
+    picture) echo 16384 ;;
+    song) echo 16384 ;;
+    font_description) echo 8192 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+# seed <target> <folder>: adds starting inputs made from the production's data to the folder.
+seed() {
+  local corpus=$2
   case $1 in
     script_loader)
       cp tests/support/fixtures/script/*.txt "$corpus"/
-      # The production script, with small render targets so that each run stays quick.
-      sed -e 's/= 1024;/= 16;/' -e 's/= 512;/= 8;/' -e 's/= 256;/= 4;/' data/script.txt > "$corpus"/production_script.txt
-      echo -max_len=4096 ;;
+      # The production scripts, with small render targets so that each run stays quick.
+      sed -e 's/= 1024;/= 16;/' -e 's/= 512;/= 8;/' -e 's/= 256;/= 4;/' data/script.txt | head -c 4096 > "$corpus"/production_script.txt
+      head -c 4096 alvesund/data/script.txt > "$corpus"/poem_disk_script.txt ;;
     picture)
-      cp data/graphics/cau_001.jpg data/graphics/cau_017.jpg data/graphics/corona_0.png data/graphics/flowtest.png "$corpus"/
-      echo -max_len=131072 ;;
-    font_description)
-      for f in data/fonts/*.fnt; do head -n 60 "$f" > "$corpus/$(basename "$f")"; done
-      echo -max_len=8192 ;;
-    spline_file)
-      cp fuzz/seeds/spline_file/*.txt "$corpus"/
-      echo -max_len=4096 ;;
-    song)
-      # A quarter second of the song in each container the decoder meets.
-      for format in ogg wav flac; do
-        [ -f "$corpus/song.$format" ] || ffmpeg -loglevel error -y -t 0.25 -i data/audio/vantrelle.ogg -ac 1 -ar 11025 \
-          "$corpus/song.$format"
+      # Tiny pictures in the pixel formats the decoders meet.
+      local format
+      for format in rgb24 rgba gray ya8 pal8 rgb48be; do
+        ffmpeg -loglevel error -y -f lavfi -i testsrc=size=12x8 -frames:v 1 -pix_fmt "$format" "$corpus/seed_$format.png"
       done
-      echo -max_len=32768 ;;
+      for format in yuvj420p yuvj444p gray; do
+        ffmpeg -loglevel error -y -f lavfi -i testsrc=size=16x16 -frames:v 1 -pix_fmt "$format" "$corpus/seed_$format.jpg"
+      done ;;
+    font_description)
+      local f
+      for f in data/fonts/*.fnt; do head -n 40 "$f" > "$corpus/seed_$(basename "$f")"; done
+      # The kerning lines sit at the end of a description.
+      for f in data/fonts/*.fnt; do { head -n 4 "$f"; grep -m 30 '^kerning' "$f" || true; } > "$corpus/seed_kerning_$(basename "$f")"; done ;;
+    spline_file)
+      cp fuzz/seeds/spline_file/*.txt "$corpus"/ ;;
+    song)
+      # A tenth of a second of the song in each container the decoder meets.
+      local format
+      for format in ogg wav flac; do
+        ffmpeg -loglevel error -y -t 0.1 -i data/audio/vantrelle.ogg -ac 1 -ar 8000 "$corpus/seed.$format"
+      done ;;
     *) echo "unknown target $1" >&2; exit 2 ;;
   esac
 }
@@ -49,9 +71,26 @@ seed() {  # seed <target>: fills build-fuzz/corpus/<target> and prints the libFu
 mkdir -p build-fuzz/logs
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0}
 for target in "${targets[@]}"; do
-  options=$(seed "$target")
+  fuzzer=$PWD/build-fuzz/fuzz/${target}_fuzz
+  kept=$PWD/fuzz/corpus/$target
+  work=$PWD/build-fuzz/corpus/$target
+  findings=$PWD/build-fuzz/findings/$target
+  mkdir -p "$kept" "$work" "$findings"
+  cp "$kept"/* "$work"/ 2>/dev/null || true
+  seed "$target" "$work"
   # Hangs count as findings after 10 s; a crash, leak or undefined behaviour stops the run.
-  (cd build-fuzz && "./fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 $options "corpus/$target" 2>&1) | tee "build-fuzz/logs/$target.log" | grep -E "^#[0-9]+ +(INITED|DONE)|ERROR|stat::number_of_executed_units" || true
+  (cd build-fuzz && "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$work" 2>&1) | tee "build-fuzz/logs/$target.log" |
+    grep -E "^#[0-9]+ +(INITED|DONE)|ERROR|stat::number_of_executed_units" || true
+  for finding in "$findings"/*; do
+    [ -f "$finding" ] && cp "$finding" "$kept/finding-$(sha1sum "$finding" | cut -c1-16)"
+  done
+  # Minimise: the smallest inputs that keep all the coverage, and every finding as it is.
+  merged=$(mktemp -d)
+  (cd build-fuzz && "$fuzzer" -merge=1 -max_len="$(max_len "$target")" "$merged" "$kept" "$work" >/dev/null 2>&1) ||
+    { echo "$target: merge failed, fuzz/corpus/$target left as it was" >&2; rm -rf "$merged"; continue; }
+  cp "$kept"/finding-* "$merged"/ 2>/dev/null || true
+  rm -rf "$kept" && mv "$merged" "$kept" && chmod 755 "$kept"
+  echo "$target: $(ls "$kept" | wc -l) inputs, $(du -sk "$kept" | cut -f1) KB in fuzz/corpus/$target"
   grep -q "^Done [0-9]* runs" "build-fuzz/logs/$target.log" || { echo "$target: FAILED, see build-fuzz/logs/$target.log" >&2; exit 1; }
 done

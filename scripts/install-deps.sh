@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git ccache
-  libsdl2-dev libgl-dev libglu1-mesa-dev libglew-dev libdevil-dev
+  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libglew-dev libdevil-dev
   libsndfile1-dev libgtk-3-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri x11-utils xdotool ffmpeg
   libgtest-dev googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev

@@ -12,15 +12,36 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# A shared Xvfb sometimes drops a new connection right after another client leaves; a test that
-# fails for that reason is run again (at most three times in all), a real fault fails every time.
+# A shared Xvfb sometimes drops a new connection right after another client leaves. The tests that
+# fail run again on their own (at most three tries in all); one that passes then is named at the
+# end as flaky, so it is seen and fixed rather than hidden, and one that fails every time fails
+# the run.
+xvfb() { xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" "$@"; }
+retried=()
 run_ctest() {
-  local dir=$1
+  local dir=$1 failed
   echo "== tests in $dir"
-  xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" \
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --repeat until-pass:3
+  xvfb ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" && return 0
+  failed=$(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log")
+  echo "== running again in $dir:" $failed
+  if xvfb ctest --test-dir "$dir" --output-on-failure --rerun-failed --repeat until-pass:2; then
+    local still=""
+  else
+    local still
+    still=$(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log")
+  fi
+  for test in $failed; do
+    grep -qxF "$test" <<<"$still" || retried+=("$dir: $test")
+  done
+  [ -z "$still" ]
 }
-run_ctest build
+status=0
+run_ctest build || status=1
 # LeakSanitizer's exit-time scan can crash on Mesa's rasteriser threads (a "Tracer caught
 # signal 11" after the test passed); the sanitizer build renders on the calling thread instead.
-LP_NUM_THREADS=0 run_ctest build-sanitize
+LP_NUM_THREADS=0 run_ctest build-sanitize || status=1
+if [ ${#retried[@]} -gt 0 ]; then
+  echo "== flaky: these tests passed only when run again"
+  printf '  %s\n' "${retried[@]}"
+fi
+exit $status

@@ -12,16 +12,21 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
 
-#include "export/capture_schedule.h"
-#include "demo/demo.h"
-#include "export/frame_recorder.h"
+#include "app/beats_command.h"
 #include "authoring/live_authoring.h"
 #include "base/log.h"
 #include "check/production_check.h"
+#include "core/input_recorder.h"
+#include "core/input_replay.h"
+#include "demo/demo.h"
+#include "export/capture_schedule.h"
+#include "export/frame_recorder.h"
+#include "core/song_analysis_service.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
 #include "gfx/font_manager.h"
@@ -31,10 +36,13 @@
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
 #include "gui/gui_frame.h"
+#include "gui/gui_recovery.h"
 #include "math/color.h"
 #include "math/random.h"
+#include "platform/display_loss.h"
 #include "platform/file_listing.h"
 #include "platform/gl_window.h"
+#include "platform/stop_signals.h"
 #include "platform/virtual_display.h"
 
 namespace democore {
@@ -59,6 +67,10 @@ constexpr FontRow kFonts[] = {
 bool startResources(bool hasContext) {
     TextureManager& textures = TextureManager::instance();
     if (hasContext && !textures.startFBOManager()) return false;
+    if (hasContext) {
+        const DemoSystem& system = DemoSystem::instance();
+        textures.followOutput({system.windowWidth(), system.windowHeight()});
+    }
     textures.loadImages();
     ShaderManager::instance().init();
     FontManager& fonts = FontManager::instance();
@@ -71,7 +83,36 @@ bool startResources(bool hasContext) {
     return true;
 }
 
+// A stop signal or a lost display ends the run as the quit message does, with a code of its
+// own; 0 while neither came. A lost display has been logged by the window.
+int interruption(const platform::MessageStep& messages) {
+    if (messages.displayLost) return platform::kExitDisplayLost;
+    const int signal = platform::caughtStopSignal();
+    if (signal == 0) return 0;
+    Log::line(platform::signalName(signal), " received: ending the run");
+    return exitCodeForSignal(signal);
+}
+
 }  // namespace
+
+std::string startInputFiles(const LaunchOptions& options) {
+    DemoSystem& system = DemoSystem::instance();
+    system.replayInput(nullptr);
+    if (options.inputPath && options.recordInputPath) {
+        std::error_code error;
+        if (std::filesystem::equivalent(*options.inputPath, *options.recordInputPath, error))
+            return "--record-input would write over the file that --input replays: " + *options.recordInputPath;
+    }
+    std::string error;
+    if (options.inputPath) {
+        auto replay = std::make_unique<InputReplay>();
+        if (!replay->load(*options.inputPath, error)) return "cannot read input file " + *options.inputPath + ": " + error;
+        system.replayInput(std::move(replay));
+    }
+    if (options.recordInputPath && !InputRecorder::instance().start(*options.recordInputPath, error))
+        return "cannot record input to " + *options.recordInputPath + ": " + error;
+    return {};
+}
 
 FrameCapturer::FrameCapturer(const LaunchOptions& options, FrameObserver* recorder)
     : schedule_(options.captureTimes), recorder_(recorder) {
@@ -105,9 +146,14 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
         exitCode = messages.quitCode;
         if (quitRead != nullptr) *quitRead = true;
     }
+    if (const int code = interruption(messages); code != 0) {
+        keepRunning = false;
+        exitCode = code;
+    }
     DebugText::instance().clear();
     system.handleKeys(demo);
     LiveAuthoring::instance().frame();
+    SongAnalysisService::instance().poll();
     demo.update();
     RenderStatistics::reset();
     demogui::sampleGuiInput();
@@ -150,17 +196,23 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     system.initialise();
     if (options.stepMs) system.useFixedStep(*options.stepMs);
     if (options.fps) system.useFrameRate(*options.fps);
-    FrameRecorder recorder(options);
+    FrameRecorder recorder(options, recipe.interactive);
     if (!recorder.preflight()) return 1;
+    recorder.prepareSound();
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {
         config.setTitle(recipe.title);
-        return answerStartupDialog(config, options);
+        const bool accepted = answerStartupDialog(config, options);
+        // The pictures need no window: they decode on the other cores while it is being made
+        // and the music is loaded.
+        if (accepted) TextureManager::instance().startDecoding();
+        return accepted;
     };
     std::unique_ptr<DemoContext> demo = recipe.create(options, dialog);
     if (!demo->isReady()) {
         demo.reset();
-        return 0;
+        // The dialog gives way to Ctrl+C as to its cancel button.
+        return interruption({});
     }
 
     const platform::GLWindow* window = system.window();
@@ -177,14 +229,16 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     LiveAuthoring::instance().begin(*demo, !options.noWatch);
     demo->initScenes();
     demo->start();
+    // After the start, so that work on its own thread takes nothing from the start-up.
+    if (recipe.started) recipe.started(*demo, options);
     if (options.startMs) system.seekTo(*options.startMs);
 
     int exitCode = 0;
-    // Only a timeline production has an end; others are recorded until --frames or a quit.
+    // Only a timeline production has an end; others are recorded until --frames or their own end.
     const auto* timeline = dynamic_cast<const Demo*>(demo.get());
     if (!recorder.start("data/audio/" + system.getSong(), system.getTime(),
-                        timeline != nullptr ? timeline->getEndTime() : INT_MAX, system.windowWidth(),
-                        system.windowHeight())) {
+                        timeline != nullptr ? std::optional<int>(timeline->getEndTime()) : std::nullopt,
+                        system.windowWidth(), system.windowHeight())) {
         exitCode = 1;
     }
     FrameCapturer capturer(options, recorder.enabled() ? &recorder : nullptr);
@@ -192,9 +246,14 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
         const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
         if (!keepRunning || recorder.failed() || (options.frames && frame + 1 >= *options.frames)) break;
     }
-    exitCode = recorder.finish(exitCode);
+    // A production that ended itself (Escape in the poem disk's menu) has not been interrupted.
+    exitCode = recorder.finish(exitCode, !demo->keepRunning());
+    // However the loop ended, edits the author has not saved are kept in recovery files.
+    demogui::writeRecoveryFiles();
+    flushInputRecording();
 
     LiveAuthoring::instance().end();
+    SongAnalysisService::instance().stop();
     demo->stop();
     TextureManager::instance().dumpUnusedImages();
     ShaderManager::instance().dumpUnusedShaders();
@@ -296,6 +355,8 @@ int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
             check.beforeFrame(system.getTime());
             const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title, &interrupted);
             frames = frame + 1;
+            // A stop signal or a lost display leaves its code.
+            interrupted = interrupted || exitCode != 0;
             if (!keepRunning || interrupted || check.passDone(system.getTime()) || (options.frames && frame + 1 >= *options.frames))
                 break;
         }
@@ -307,7 +368,7 @@ int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
         check.abandon();
         demo->stop();
         demo.reset();
-        return 2;
+        return exitCode != 0 ? exitCode : 2;
     }
 
     const democheck::Report report = check.finish(engineFiles());
@@ -353,10 +414,19 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
             return 2;
         }
     }
+    // Not a run: nothing is logged, and log.txt is left as it was.
+    if (parsed.options.beatsOf) return printBeats(program, *parsed.options.beatsOf);
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     Log::reopen("log.txt");
+    if (const std::string problem = startInputFiles(parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        Log::line(problem);
+        return 2;
+    }
+    platform::catchStopSignals();
     const int exitCode = parsed.options.check ? runCheck(parsed.options, recipe) : runProduction(parsed.options, recipe);
+    flushInputRecording();
     Log::flushRepeats();
     return exitCode;
 }

@@ -37,11 +37,16 @@ private:
     FrameObserver* recorder_ = nullptr;
 };
 
+// A run stopped by a signal ends with 128 + its number, as a shell reports a process the signal
+// ended (130 for SIGINT, 143 for SIGTERM); a lost display ends it with platform::kExitDisplayLost.
+constexpr int exitCodeForSignal(int signal) { return 128 + signal; }
+
 // The production's title when the window title does not show the time.
 constexpr const char* kDemoTitle = "Vantrelle";
 
 // One frame in the production's fixed order. Returns whether to go on after it; exitCode takes
-// the quit message's code when one was read, and quitRead (when given) is set then.
+// the quit message's code when one was read, or the code of a stop signal or a lost display;
+// quitRead (when given) is set when a quit message was read.
 bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, int& exitCode,
               const std::string& title = kDemoTitle, bool* quitRead = nullptr);
 
@@ -50,8 +55,13 @@ bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, 
 // fonts and shaders are there, before its scenes are initialised.
 struct ProductionRecipe {
     std::string title;
+    // Driven by its reader's keys and playing music of its own choosing (the poem disk): an
+    // export keeps its keys and records the sound it plays (see FrameRecorder).
+    bool interactive = false;
     std::function<std::unique_ptr<DemoContext>(const LaunchOptions&, const StartupDialog&)> create;
     std::function<void(DemoContext&)> prepare;
+    // Once the production has started, before its first frame.
+    std::function<void(DemoContext&, const LaunchOptions&)> started;
 };
 
 // Creates the production's scenes and registers them with the demo by name.
@@ -60,6 +70,10 @@ using SceneRegistrar = std::function<void(Demo&)>;
 // The whole program: arguments, working folder, run. Returns the process exit code
 // (2 for bad arguments).
 int productionMain(int argc, char** argv, const ProductionRecipe& recipe);
+
+// Opens the replayed input (--input) and the recording (--record-input) of a run; the problem
+// for the user when one of them cannot be opened, empty when all is well.
+std::string startInputFiles(const LaunchOptions& options);
 
 // Runs the production in the current folder; returns the exit code.
 int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe);

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "core/demo_system.h"
+#include "core/song_analysis_service.h"
 #include "demo/demo.h"
 #include "poemdisk/poetry_disk.h"
+#include "export/video_export.h"
 #include "gui/gui_frame.h"
 
 namespace democore {
@@ -26,18 +29,30 @@ ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
         demogui::startGui(demo);
         if (registerScenes) registerScenes(demo);
     };
+    // The author's beat grid and waveform, for the GUI that only developer mode has. Runs that
+    // step their clock or export a video are automation: nobody looks at the GUI there.
+    recipe.started = [](DemoContext&, const LaunchOptions& options) {
+        const DemoSystem& system = DemoSystem::instance();
+        const bool automated = options.stepMs || options.fps || options.exportPath;
+        if (system.isDeveloperMode() && !automated && !system.getSong().empty())
+            SongAnalysisService::instance().start("data/audio/" + system.getSong());
+    };
     return recipe;
 }
 
 ProductionRecipe poemDiskRecipe() {
     ProductionRecipe recipe;
     recipe.title = "Alvesund";
+    recipe.interactive = true;
     recipe.create = [](const LaunchOptions& options, const StartupDialog& dialog) -> std::unique_ptr<DemoContext> {
         poemdisk::PoetryDisk::TickSource ticks;
-        if (options.stepMs) {
-            // The disk reads its clock once per update, that is once per frame.
-            ticks = [step = static_cast<std::uint32_t>(*options.stepMs), now = std::uint32_t{0}]() mutable {
-                return now += step;
+        if (options.stepMs || options.fps) {
+            // The disk reads its clock once per update, that is once per frame: its k-th reading
+            // is frame k's time, exactly as the demo clock's in a stepped run or an export.
+            ticks = [stepMs = options.stepMs.value_or(0), fps = options.fps.value_or(0),
+                     frame = 0LL]() mutable {
+                const long long k = frame++;
+                return static_cast<std::uint32_t>(stepMs > 0 ? k * stepMs : frameTimeMs(0, k, fps));
             };
         }
         return std::make_unique<poemdisk::PoetryDisk>(kPoemDiskProduction, kScriptPath, dialog, ticks);

@@ -32,7 +32,7 @@ void LiveAuthoring::begin(DemoContext& production, bool watchFiles) {
     demo_ = dynamic_cast<Demo*>(&production);
     if (demo_ == nullptr) return;
     demo_->setReloadListener([this] {
-        notice_.showReload(reloadProblems(platform::hasCurrentGLContext()), platform::milliseconds());
+        notice_.showReload(reloadProblems(platform::hasCurrentGLContext()), DemoSystem::instance().ticks());
     });
     if (!watchFiles || !DemoSystem::instance().isDeveloperMode()) return;
     // The script the demo read at its start.
@@ -48,15 +48,16 @@ void LiveAuthoring::begin(DemoContext& production, bool watchFiles) {
 
 void LiveAuthoring::frame() {
     if (demo_ == nullptr) return;
-    const std::uint32_t now = platform::milliseconds();
+    // The watch waits out a burst of writes on the wall clock; the notice lasts on the run's
+    // clock, so a stepped run shows it for the same frames every time.
     // The script may have turned developer mode off; then saves are not followed any more.
-    if (watch_ && watch_->reloadDue(now) && DemoSystem::instance().isDeveloperMode()) {
+    if (watch_ && watch_->reloadDue(platform::milliseconds()) && DemoSystem::instance().isDeveloperMode()) {
         std::string files;
         for (const std::string& file : watch_->changedFiles()) files += (files.empty() ? "" : ", ") + file;
         Log::line("reloading after changes to ", files);
         demo_->reload();
     }
-    for (std::string& line : notice_.linesAt(now)) DebugText::instance().append(std::move(line));
+    for (std::string& line : notice_.linesAt(DemoSystem::instance().ticks())) DebugText::instance().append(std::move(line));
 }
 
 void LiveAuthoring::end() {

@@ -1,11 +1,13 @@
 #include "base/log.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace democore {
@@ -13,81 +15,154 @@ namespace {
 
 // Longest block of lines recognised as repeating: a couple of frames of lookups that fail.
 constexpr std::size_t kMaxBlock = 256;
+// How often the timer looks at what is held.
+constexpr auto kTimerTick = std::chrono::milliseconds(100);
+
+struct Entry {
+    std::string text;
+    std::time_t stamp = 0;     // when it was logged, for its line's time stamp
+    Log::Clock::time_point at;  // when it was logged or last repeated, for folding
+};
+
+std::string countLine(std::size_t period, long long repeats, bool final) {
+    const std::string count = "repeated " + std::to_string(repeats) + " times" + (final ? "" : " so far");
+    return period == 1 ? "(" + count + ")" : "(the last " + std::to_string(period) + " lines " + count + ")";
+}
 
 struct LogFile {
     std::ofstream out;
-    std::mutex lock;  // pictures may be decoded, and fail, on several threads
-    std::deque<std::string> recent;  // the last lines written, newest last
+    std::mutex lock;  // pictures may be decoded, and fail, on several threads; the timer writes too
+    std::function<Log::Clock::time_point()> clock;
+    std::deque<Entry> recent;  // the last lines written, newest last
     // While lines repeat the block of the last `period` lines: how many whole blocks were
-    // swallowed and the lines of the block matched so far.
+    // swallowed (and how many of those a count line has told), and the lines of the block
+    // matched so far with the times they were logged.
     std::size_t period = 0;
     std::size_t matched = 0;
     long long repeats = 0;
+    long long reported = 0;
+    std::time_t lastRepeat = 0;
+    std::vector<std::time_t> matchedStamps;
+    // Something is held back (a count not yet told, lines of a block begun), since when.
+    bool holding = false;
+    Log::Clock::time_point heldSince;
 
-    ~LogFile() { flushPending(); }
+    std::thread timer;
+    std::condition_variable wake;
+    bool stopping = false;
 
-    void writeLine(const std::string& text) {
-        std::time_t now = std::time(nullptr);
+    ~LogFile() {
+        {
+            std::lock_guard guard(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (timer.joinable()) timer.join();
+        endFold();
+    }
+
+    Log::Clock::time_point now() const { return clock ? clock() : Log::Clock::now(); }
+
+    void writeLine(const std::string& text, std::time_t stamp) {
         std::tm utc{};
-        gmtime_r(&now, &utc);
+        gmtime_r(&stamp, &utc);
         out << Log::timeStamp(utc) << text << '\n' << std::flush;
     }
 
-    void remember(const std::string& text) {
-        recent.push_back(text);
+    void remember(Entry entry) {
+        recent.push_back(std::move(entry));
         if (recent.size() > kMaxBlock) recent.pop_front();
     }
 
-    const std::string& blockLine(std::size_t index) const { return recent[recent.size() - period + index]; }
+    Entry& blockLine(std::size_t index) { return recent[recent.size() - period + index]; }
+
+    void hold(Log::Clock::time_point at) {
+        if (holding) return;
+        holding = true;
+        heldSince = at;
+        if (!timer.joinable()) timer = std::thread([this] { runTimer(); });
+        wake.notify_all();
+    }
 
     // Writes the count, then the lines of an unfinished block, which were held back.
-    void flushPending() {
+    void endFold() {
         if (period == 0) return;
-        if (repeats > 0) {
-            writeLine(period == 1 ? "(repeated " + std::to_string(repeats) + " times)"
-                                  : "(the last " + std::to_string(period) + " lines repeated " +
-                                        std::to_string(repeats) + " times)");
-        }
-        const std::vector<std::string> held(recent.end() - static_cast<std::ptrdiff_t>(period),
-                                            recent.end() - static_cast<std::ptrdiff_t>(period - matched));
+        if (repeats > reported) writeLine(countLine(period, repeats, true), lastRepeat);
+        std::vector<Entry> held;
+        for (std::size_t i = 0; i < matched; ++i) held.push_back({blockLine(i).text, matchedStamps[i], blockLine(i).at});
         period = matched = 0;
-        repeats = 0;
-        for (const std::string& text : held) {
-            writeLine(text);
-            remember(text);
+        repeats = reported = 0;
+        matchedStamps.clear();
+        holding = false;
+        for (Entry& entry : held) {
+            writeLine(entry.text, entry.stamp);
+            remember(std::move(entry));
         }
     }
 
-    void add(const std::string& text) {
+    // The next line of the block arrived: counted, not written.
+    void match(std::time_t stamp, Log::Clock::time_point at) {
+        blockLine(matched).at = at;
+        hold(at);
+        matchedStamps.push_back(stamp);
+        if (++matched == period) {
+            matched = 0;
+            ++repeats;
+            lastRepeat = stamp;
+            matchedStamps.clear();
+        }
+    }
+
+    void add(const std::string& text, std::time_t stamp) {
+        const Log::Clock::time_point at = now();
         if (period > 0) {
-            if (text == blockLine(matched)) {
-                if (++matched == period) {
-                    matched = 0;
-                    ++repeats;
-                }
+            if (text == blockLine(matched).text) {
+                match(stamp, at);
                 return;
             }
-            flushPending();
+            endFold();
         }
         // Blank lines frame reports; they never start a repeat.
         if (!text.empty()) {
             for (std::size_t p = 1; p <= recent.size(); ++p) {
-                if (recent[recent.size() - p] != text) continue;
+                const Entry& earlier = recent[recent.size() - p];
+                if (earlier.text != text) continue;
+                if (at - earlier.at > Log::kFoldWindow) break;  // an event of its own, not a burst
                 period = p;
-                matched = 1;
-                if (matched == period) {
-                    matched = 0;
-                    repeats = 1;
-                }
+                match(stamp, at);
                 return;
             }
         }
-        writeLine(text);
-        remember(text);
+        writeLine(text, stamp);
+        remember({text, stamp, at});
+    }
+
+    void writeOverdue(Log::Clock::time_point at) {
+        if (!holding || at - heldSince < Log::kHoldLimit) return;
+        // Lines of a block begun cannot wait for the rest of it: the fold ends with them.
+        if (matched > 0) {
+            endFold();
+            return;
+        }
+        if (repeats > reported) writeLine(countLine(period, repeats, false), lastRepeat);
+        reported = repeats;
+        holding = false;
+    }
+
+    void runTimer() {
+        std::unique_lock guard(lock);
+        while (!stopping) {
+            if (!holding) {
+                wake.wait(guard);
+                continue;
+            }
+            wake.wait_for(guard, kTimerTick);
+            writeOverdue(now());
+        }
     }
 
     void open(const std::string& path) {
-        flushPending();
+        endFold();
         recent.clear();
         out.close();
         out.clear();
@@ -128,14 +203,14 @@ std::string escaped(const std::string& text) {
 std::ostream& Log::stream() {
     LogFile& file = logFile();
     std::lock_guard guard(file.lock);
-    file.flushPending();
+    file.endFold();
     return file.out;
 }
 
 void Log::beginLine() {
     LogFile& file = logFile();
     std::lock_guard guard(file.lock);
-    file.flushPending();
+    file.endFold();
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -143,15 +218,29 @@ void Log::beginLine() {
 }
 
 void Log::message(const std::string& text) {
+    const std::time_t stamp = std::time(nullptr);
+    const std::string line = escaped(text);
     LogFile& file = logFile();
     std::lock_guard guard(file.lock);
-    file.add(escaped(text));
+    file.add(line, stamp);
 }
 
 void Log::flushRepeats() {
     LogFile& file = logFile();
     std::lock_guard guard(file.lock);
-    file.flushPending();
+    file.endFold();
+}
+
+void Log::writeOverdue() {
+    LogFile& file = logFile();
+    std::lock_guard guard(file.lock);
+    file.writeOverdue(file.now());
+}
+
+void Log::useClock(std::function<Clock::time_point()> clock) {
+    LogFile& file = logFile();
+    std::lock_guard guard(file.lock);
+    file.clock = std::move(clock);
 }
 
 std::string Log::timeStamp(const std::tm& utc) {

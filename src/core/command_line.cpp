@@ -86,12 +86,24 @@ private:
                 o.fps = parseInt(*v, 1, kMaxExportFps);
                 if (!o.fps) fault("--fps takes 1 to " + std::to_string(kMaxExportFps) + " frames a second, not \"" + *v + "\"");
             }
+        } else if (name == "--record-input") {
+            o.recordInputPath = nonEmpty(name, inlineValue, "--record-input needs a file name");
+        } else if (name == "--input") {
+            o.inputPath = nonEmpty(name, inlineValue, "--input needs a file name");
         } else if (name == "--flash-check") {
             o.flashCheck = true;
         } else if (name == "--check") {
             o.check = true;
         } else if (name == "--json") {
             o.json = true;
+        } else if (name == "--beats") {
+            // The file is optional: a following argument that is not an option names it.
+            if (inlineValue)
+                o.beatsOf = *inlineValue;
+            else if (index_ + 1 < args_.size() && !args_[index_ + 1].empty() && args_[index_ + 1][0] != '-')
+                o.beatsOf = args_[++index_];
+            else
+                o.beatsOf = "";
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -229,6 +241,10 @@ std::string usageText(const std::string& programName) {
            "                       legibility and cost (exit code 1 when there is an error)\n"
            "                       (320x180 in 100 ms steps unless --size, --step or --fps)\n"
            "  --json               with --check: the report as JSON\n"
+           "  --record-input FILE  write every key and mouse event taken to FILE\n"
+           "  --input FILE         replay the events of such a file at their times\n"
+           "  --beats [FILE]       print the song's tempo and onsets as script blocks to paste\n"
+           "                       (default: the script's song) instead of playing\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

@@ -27,6 +27,11 @@ struct LaunchOptions {
     bool flashCheck = false;                // photosensitivity check of a stepped run
     bool check = false;                     // --check: a stepped run that reports what is wrong
     bool json = false;                      // --json: the check's report as JSON
+    std::optional<std::string> recordInputPath;  // --record-input FILE: every event taken
+    std::optional<std::string> inputPath;        // --input FILE: a recording replayed
+    // --beats [FILE]: print the song's beat and onsets as script blocks instead of running;
+    // empty for the script's own song.
+    std::optional<std::string> beatsOf;
 };
 
 // What --check runs at unless told otherwise: small, and ten frames a second, which shows the

@@ -4,9 +4,13 @@
 
 #include "core/demo_context.h"
 #include "base/log.h"
+#include "core/input_recorder.h"
+#include "core/input_replay.h"
 #include "core/sound.h"
 #include "platform/gl_view.h"
+#include "platform/clock.h"
 #include "platform/gl_window.h"
+#include "platform/input_state.h"
 #include "platform/virtual_keys.h"
 
 namespace democore {
@@ -29,6 +33,7 @@ void DemoSystem::resetCounters() {
     lastFrameTime_ = 0;
     elapsed_ = 0;
     fps_ = 0.0f;
+    frameNumber_ = 0;
 }
 
 void DemoSystem::initialise() {
@@ -64,7 +69,10 @@ bool DemoSystem::loadMusic(const std::string& path) {
     return true;
 }
 
+std::uint32_t DemoSystem::ticks() const { return step_ ? steppedNow_ : platform::milliseconds(); }
+
 void DemoSystem::frameUpdate() {
+    ++frameNumber_;
     if (step_) {
         clock_.advance(0, 0);  // a song length of 0 never corrects
         ++steppedFrames_;
@@ -102,14 +110,24 @@ void DemoSystem::handleKeys(DemoContext& production) {
     if (keyDown(vk::Left)) seekBy(-step);
     if (keyDown(vk::Right)) seekBy(step);
     if (keyHit(vk::letter('J'))) jumpToJumpTime();
-    if (keyHit(vk::letter('S'))) toggleMute();
-    if (keyHit(vk::Tab)) toggleGui();
+    // Toggles follow every press, so two presses between two frames cancel out.
+    for (int i = keyPressCount(vk::letter('S')); i > 0; --i) toggleMute();
+    for (int i = keyPressCount(vk::Tab); i > 0; --i) toggleGui();
     production.handleKeys();
 }
 
 platform::MessageStep DemoSystem::processMessages() {
-    return window_ ? window_->processMessages() : platform::MessageStep{};
+    if (!window_) return {};
+    const platform::MessageStep step = window_->processMessages();
+    platform::InputState& input = window_->input();
+    if (replay_) {
+        for (const platform::InputEvent& event : replay_->due(getTime())) input.apply(event);
+    }
+    InputRecorder::instance().record(getTime(), frameNumber_, input.stepEvents());
+    return step;
 }
+
+void DemoSystem::replayInput(std::unique_ptr<InputReplay> replay) { replay_ = std::move(replay); }
 
 void DemoSystem::setSoundEnabled(bool on) {
     soundEnabled_ = on && soundAllowed_;
@@ -160,6 +178,17 @@ bool DemoSystem::keyDown(int virtualKey) const { return window_ && window_->isKe
 
 bool DemoSystem::keyHit(int virtualKey) const { return window_ && window_->isKeyHit(virtualKey); }
 
+int DemoSystem::keyPressCount(int virtualKey) const { return window_ ? window_->input().keyPressCount(virtualKey) : 0; }
+
+std::vector<int> DemoSystem::keyPresses() const {
+    std::vector<int> keys;
+    if (!window_) return keys;
+    for (const platform::InputEvent& event : window_->input().stepEvents()) {
+        if (event.isKeyPress()) keys.push_back(event.code);
+    }
+    return keys;
+}
+
 int DemoSystem::windowWidth() const { return window_ ? window_->getWidth() : 0; }
 
 int DemoSystem::windowHeight() const { return window_ ? window_->getHeight() : 0; }
@@ -182,6 +211,7 @@ void DemoSystem::reset() {
     window_.reset();
     view_.reset();
     guiInputHandler_ = nullptr;
+    replay_.reset();
     developerMode_ = true;
     guiVisible_ = false;
     soundEnabled_ = true;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/demo_timer.h"
 #include "core/loading_bar.h"
@@ -20,6 +22,7 @@ struct MessageStep;
 namespace democore {
 
 class DemoContext;
+class InputReplay;
 class Sound;
 class SoundStream;
 class StartupConfig;
@@ -40,13 +43,22 @@ public:
     void frameUpdate();
     // Once per frame, developer mode only: time keys, jump, mute, GUI toggle, then the production's keys.
     void handleKeys(DemoContext& production);
-    // Drains the window's messages (Escape, close and the input arrays come from here).
+    // Drains the window's messages (Escape, close and the input arrays come from here), adds
+    // the replayed events that are due and hands everything taken to the input recording.
     platform::MessageStep processMessages();
+    // Events of a recording fed in beside the real ones from now on; null ends a replay.
+    void replayInput(std::unique_ptr<InputReplay> replay);
+    const InputReplay* inputReplay() const { return replay_.get(); }
+    // Frames begun since initialise (the first frame is 1).
+    int frameNumber() const { return frameNumber_; }
 
     // Demo time in milliseconds.
     int getTime() const { return clock_.getTime(); }
     DemoTimer& clock() { return clock_; }
     float getFps() const { return fps_; }
+    // The millisecond counter that blinking and fading follow: the platform's clock, or in a
+    // stepped run the stepped count, so that a stepped run repeats them frame for frame.
+    std::uint32_t ticks() const;
     // A deterministic clock: every frame moves time by exactly stepMs, with no music correction.
     void useFixedStep(int stepMs);
     // The same at fps frames a second: frame k is at exactly floor(k × 1000 / fps) ms from the start.
@@ -92,6 +104,10 @@ public:
     // The window's key flags: held now, and pressed since the previous message step.
     bool keyDown(int virtualKey) const;
     bool keyHit(int virtualKey) const;
+    // Presses of the key since the previous message step (auto-repeat included), each counted.
+    int keyPressCount(int virtualKey) const;
+    // The keys pressed since the previous message step, in the order they came.
+    std::vector<int> keyPresses() const;
 
     // Loading bar shown between the window opening and the first frame.
     void addLoadTotal(int n) { loadTotal_ += n; }
@@ -158,6 +174,8 @@ private:
     std::unique_ptr<platform::GLView> view_;
     std::unique_ptr<SoundStream> music_;
     std::function<bool()> guiInputHandler_;
+    std::unique_ptr<InputReplay> replay_;
+    int frameNumber_ = 0;
 
     // For a stepped clock the clock reads this counter: after k frames it stands at
     // k × numerator / denominator ms (the step over 1, or 1000 over the frame rate).

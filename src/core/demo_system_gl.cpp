@@ -38,10 +38,12 @@ bool DemoSystem::openWindow(const StartupConfig& config) {
 
 void DemoSystem::drawLoadingBar() {
     if (loadTotal_ <= 0 || !window_ || !window_->exists()) return;
-    if (!loadingBarPacer_.shouldDraw(loadDone_, loadTotal_, platform::milliseconds())) return;
+    const std::uint32_t now = platform::milliseconds();
+    if (!loadingBarPacer_.shouldDraw(loadDone_, loadTotal_, now)) return;
     drawLoadingBarImage();
     glFlush();
     swapBuffers();
+    loadingBarPacer_.shownIn(platform::milliseconds() - now);
 }
 
 void DemoSystem::drawLoadingBarImage() {

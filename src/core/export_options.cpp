@@ -32,9 +32,9 @@ std::string completeExportOptions(LaunchOptions& o) {
         o.height = kDefaultExportHeight;
     }
     if (std::string problem = sizeProblem(*o.width, *o.height); !problem.empty()) return problem;
-    // Nobody answers a dialog, and the song would only play at the wrong speed while rendering.
+    // Nobody answers a dialog. The sound goes into the video only (the audio layer renders
+    // offline during an export), so the speakers stay silent without --no-sound.
     o.noDialog = true;
-    o.noSound = true;
     if (!o.fullscreen) o.fullscreen = false;
     return {};
 }

@@ -1,5 +1,6 @@
 #include "core/loading_bar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace democore {
@@ -22,11 +23,14 @@ LoadingBarLook loadingBarLook(int done, int total) {
 
 bool LoadingBarPacer::shouldDraw(int done, int total, std::uint32_t nowMs) {
     if (total <= 0) return false;
-    const LoadingBarLook look = loadingBarLook(done, total);
+    // Steps past the announced total (the upload counts the render targets, which were never
+    // announced) show nothing more than the full bar, which is fully faded out.
+    const LoadingBarLook look = loadingBarLook(std::min(done, total), total);
     if (shown_ && shown_->looksLike(look)) return false;
     const bool last = done >= total;
+    const std::uint32_t interval = std::clamp(kCostShare * lastCostMs_, kIntervalMs, kLongestIntervalMs);
     // Unsigned difference: right across the clock's wrap.
-    if (shown_ && !last && nowMs - shownAtMs_ < kIntervalMs) return false;
+    if (shown_ && !last && nowMs - shownAtMs_ < interval) return false;
     shown_ = look;
     shownAtMs_ = nowMs;
     return true;

@@ -152,7 +152,9 @@ void Demo::handleKeys() {
     const bool reloadKey = (held(vk::F1) || held(vk::F2) || held(vk::letter('J'))) && !ctrl;
     const bool reinitKey = (held(vk::F2) || held(vk::letter('J'))) && !ctrl;
 
-    if (system.keyHit(vk::Space)) {
+    // Every press toggles, so two presses between two frames leave the playback as it was.
+    const int spacePresses = system.keyPressCount(vk::Space);
+    if (spacePresses % 2 == 1) {
         running_ = !running_;
         system.setPaused(!running_);
     }

@@ -8,6 +8,7 @@
 #include "core/demo_system.h"
 #include "base/log.h"
 #include "export/video_export.h"
+#include "platform/audio_system.h"
 
 namespace democore {
 namespace {
@@ -20,8 +21,11 @@ void tell(const std::string& message) {
 
 }  // namespace
 
-FrameRecorder::FrameRecorder(const LaunchOptions& options)
+FrameRecorder::FrameRecorder(const LaunchOptions& options, bool interactive)
     : path_(options.exportPath.value_or("")),
+      shownPath_(exportPathShown(options)),
+      interactive_(interactive),
+      silent_(options.noSound),
       fps_(options.fps.value_or(0)),
       frameLimit_(options.frames.value_or(0)),
       flashCheck_(options.flashCheck) {
@@ -32,16 +36,25 @@ FrameRecorder::FrameRecorder(const LaunchOptions& options)
 FrameRecorder::~FrameRecorder() {
     // A run that ends without finish (it should not) still leaves no partial file.
     if (started_ && exporting()) discard();
+    // The production and its sound systems are gone by now.
+    if (exporting()) platform::AudioSystem::useDeviceOutput();
 }
 
 bool FrameRecorder::preflight() const {
     if (!exporting()) return true;
-    const std::string problem = exportTargetProblem(path_, temporaryPath_);
+    const std::string problem = exportTargetProblem(path_, temporaryPath_, shownPath_);
     if (!problem.empty()) tell(problem);
     return problem.empty();
 }
 
-bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight) {
+void FrameRecorder::prepareSound() const {
+    if (!exporting()) return;
+    if (!platform::AudioSystem::useOfflineOutput(kLiveSoundRate, kLiveSoundChannels))
+        Log::line("the sound could not be taken off the audio device for the export");
+}
+
+bool FrameRecorder::start(const std::string& songPath, int startMs, std::optional<int> endMs, int screenWidth,
+                          int screenHeight) {
     if (!enabled()) return true;
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
@@ -58,10 +71,13 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     began_ = lastProgress_ = std::chrono::steady_clock::now();
     if (!exporting()) return true;
 
-    total_ = framesBefore(startMs, endMs, fps_, frameLimit_);
-    if (total_ <= 0) {
-        tell("cannot export: the production ends at " + std::to_string(endMs) + " ms, before the start at " +
-             std::to_string(startMs) + " ms");
+    // A production without an end of its own (the poem disk) is recorded until --frames, or
+    // until it ends itself (Escape in its menu).
+    openEnded_ = !endMs && frameLimit_ <= 0;
+    total_ = endMs ? framesBefore(startMs, *endMs, fps_, frameLimit_) : frameLimit_;
+    if (!openEnded_ && total_ <= 0) {
+        tell("cannot export: the production ends at " + std::to_string(endMs.value_or(0)) +
+             " ms, before the start at " + std::to_string(startMs) + " ms");
         return false;
     }
     platform::EncoderSettings settings;
@@ -73,7 +89,14 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     settings.frameCount = total_;
     settings.songStartMs = startMs;
     std::error_code error;
-    if (std::filesystem::is_regular_file(songPath, error)) {
+    if (interactive_) {
+        // With --no-sound the production plays silently, and so does its video.
+        settings.liveSoundRate = kLiveSoundRate;
+        settings.liveSoundChannels = kLiveSoundChannels;
+        Log::line("the video's soundtrack is the sound the production plays, mixed frame by frame");
+    } else if (silent_) {
+        Log::line("sound is off (--no-sound): the video gets a silent soundtrack");
+    } else if (std::filesystem::is_regular_file(songPath, error)) {
         settings.songPath = songPath;
     } else {
         Log::line("no song at ", songPath, ": the video gets a silent soundtrack");
@@ -84,8 +107,15 @@ bool FrameRecorder::start(const std::string& songPath, int startMs, int endMs, i
     }
     terminal_ = isatty(STDERR_FILENO) != 0;
     // Developer keys (time, pause) must not change what the video shows; Escape still cancels.
-    DemoSystem::instance().setDeveloperMode(false);
-    Log::line("exporting ", total_, " frames at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ", path_);
+    // The poem disk's keys are its reader's, and reach it only in developer mode.
+    if (!interactive_) DemoSystem::instance().setDeveloperMode(false);
+    if (openEnded_) {
+        Log::line("exporting at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ", shownPath_,
+                  " until the production ends");
+    } else {
+        Log::line("exporting ", total_, " frames at ", fps_, " fps, ", screenWidth, "x", screenHeight, " to ",
+                  shownPath_);
+    }
     return true;
 }
 
@@ -96,7 +126,8 @@ void FrameRecorder::beginFrame() {
 void FrameRecorder::endFrame(int timeMs) {
     if (!started_ || failed_) return;
     // The loop draws one frame past the last one of the video; it belongs to neither output.
-    if (exporting() && drawn_ >= total_) return;
+    if (exporting() && !openEnded_ && drawn_ >= total_) return;
+    if (exporting() && interactive_) recordSound(drawn_);
     ++drawn_;
     readback_.read(timeMs, [this](const unsigned char* rgba, int t) { consume(rgba, t); });
     // Exports run without a preview so nothing but the encoder competes with the rendering.
@@ -112,17 +143,27 @@ void FrameRecorder::consume(const unsigned char* rgba, int timeMs) {
     reportProgress();
 }
 
+void FrameRecorder::recordSound(int frame) {
+    const long long first = soundFramesBefore(frame, fps_, kLiveSoundRate);
+    const auto count = static_cast<int>(soundFramesBefore(frame + 1LL, fps_, kLiveSoundRate) - first);
+    sound_.resize(static_cast<std::size_t>(count) * kLiveSoundChannels);
+    platform::AudioSystem::renderOfflineOutput(sound_.data(), count);
+    if (!encoder_.writeSound(sound_.data(), static_cast<std::size_t>(count)))
+        fail("export failed: ffmpeg stopped taking the sound (see its message above)");
+}
+
 void FrameRecorder::reportProgress() {
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - began_).count();
     const double rate = seconds > 0.0 ? delivered_ / seconds : 0.0;
-    const int tenth = delivered_ * 10 / total_;
+    // Open-ended: a line for every ten seconds of video.
+    const int tenth = openEnded_ ? delivered_ / (fps_ * 10) : delivered_ * 10 / total_;
     if (terminal_) {
         // In place, a few times a second, and always at the end.
-        if (delivered_ < total_ && now - lastProgress_ < std::chrono::milliseconds(200)) return;
+        if ((openEnded_ || delivered_ < total_) && now - lastProgress_ < std::chrono::milliseconds(200)) return;
         lastProgress_ = now;
         std::fprintf(stderr, "\r%s   ", progressText(delivered_, total_, rate).c_str());
-        if (delivered_ == total_) std::fputc('\n', stderr);
+        if (!openEnded_ && delivered_ == total_) std::fputc('\n', stderr);
     } else if (tenth > lastTenth_) {
         lastTenth_ = tenth;
         std::fprintf(stderr, "%s\n", progressText(delivered_, total_, rate).c_str());
@@ -143,7 +184,7 @@ void FrameRecorder::discard() {
     std::filesystem::remove(temporaryPath_, error);
 }
 
-int FrameRecorder::finish(int exitCode) {
+int FrameRecorder::finish(int exitCode, bool productionEnded) {
     if (!started_) return exitCode;
     if (!failed_) readback_.flush([this](const unsigned char* rgba, int t) { consume(rgba, t); });
     // The window and its GL context go before this object does.
@@ -155,10 +196,14 @@ int FrameRecorder::finish(int exitCode) {
     started_ = false;
     if (!exporting()) return exitCode;
 
-    if (!failed_ && delivered_ < total_) {
-        if (terminal_) std::fputc('\n', stderr);
-        tell("export cancelled after " + std::to_string(delivered_) + " of " + std::to_string(total_) +
-             " frames: no file written");
+    if (openEnded_ && terminal_) std::fputc('\n', stderr);
+    // An interactive production may end itself before --frames (a tour that ends in its menu):
+    // its video ends there, sound and all.
+    const bool complete = (interactive_ && productionEnded) || (!openEnded_ && delivered_ >= total_);
+    if (!failed_ && !complete) {
+        if (terminal_ && !openEnded_) std::fputc('\n', stderr);
+        const std::string of = openEnded_ ? "" : " of " + std::to_string(total_);
+        tell("export cancelled after " + std::to_string(delivered_) + of + " frames: no file written");
         failed_ = true;
     }
     if (failed_) {
@@ -167,17 +212,17 @@ int FrameRecorder::finish(int exitCode) {
     }
     if (!encoder_.finish()) {
         discard();
-        tell("export failed: ffmpeg could not complete " + path_ + " (see its message above)");
+        tell("export failed: ffmpeg could not complete " + shownPath_ + " (see its message above)");
         return 1;
     }
     std::error_code error;
     std::filesystem::rename(temporaryPath_, path_, error);
     if (error) {
         discard();
-        tell("export failed: could not move the video to " + path_ + ": " + error.message());
+        tell("export failed: could not move the video to " + shownPath_ + ": " + error.message());
         return 1;
     }
-    tell("exported " + std::to_string(delivered_) + " frames to " + path_);
+    tell("exported " + std::to_string(delivered_) + " frames to " + shownPath_);
     return exitCode;
 }
 

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/frame_observer.h"
@@ -18,7 +20,11 @@ namespace democore {
 
 class FrameRecorder : public FrameObserver {
 public:
-    explicit FrameRecorder(const LaunchOptions& options);
+    // An interactive production (the poem disk) is driven by its reader's keys and chooses its
+    // own music: its export keeps the keys, so recorded input can tour it, and its soundtrack is
+    // the sound it plays, mixed offline frame by frame. Other productions play by themselves:
+    // the developer keys are off and the soundtrack is their song from the start time.
+    explicit FrameRecorder(const LaunchOptions& options, bool interactive = false);
     ~FrameRecorder() override;
 
     bool enabled() const { return exporting() || flashCheck_; }
@@ -27,10 +33,15 @@ public:
     // Before anything loads: what can be checked without rendering. A message has been given
     // when it returns false.
     [[nodiscard]] bool preflight() const;
+    // Before the production is made: an export mixes its sound offline, never on the speakers.
+    void prepareSound() const;
     // Once the production is loaded and at its start: the framebuffer, the reading and the
-    // encoder. The song's file may be missing (a silent soundtrack then). A message has been
-    // given when it returns false.
-    [[nodiscard]] bool start(const std::string& songPath, int startMs, int endMs, int screenWidth, int screenHeight);
+    // encoder. The song's file may be missing (a silent soundtrack then); an interactive
+    // production's song path is not used. A message has been given when it returns false.
+    // endMs: where the production ends; none for one without an end of its own (recorded
+    // until --frames, or until it ends itself).
+    [[nodiscard]] bool start(const std::string& songPath, int startMs, std::optional<int> endMs, int screenWidth,
+                             int screenHeight);
 
     // Around the production's drawing of each frame.
     void beginFrame() override;
@@ -39,17 +50,25 @@ public:
     bool failed() const { return failed_; }
 
     // After the last frame: completes or discards the video and reports the flash check.
-    // Returns the run's exit code (non-zero when an export did not complete).
-    int finish(int exitCode);
+    // productionEnded: the production itself ended the run (not a quit or Escape from outside);
+    // an open-ended export is complete only then. Returns the run's exit code (non-zero when an
+    // export did not complete).
+    int finish(int exitCode, bool productionEnded = false);
 
 private:
     void consume(const unsigned char* rgba, int timeMs);
+    // The live soundtrack of video frame `frame`, mixed now that the frame's update has run.
+    void recordSound(int frame);
     void reportProgress();
     void fail(const std::string& message);
     void discard();
 
     std::string path_;
+    std::string shownPath_;  // path_ as the user finds it from where they started
     std::string temporaryPath_;
+    bool interactive_ = false;
+    bool silent_ = false;  // --no-sound: the video's soundtrack is silent
+    std::vector<float> sound_;
     int fps_ = 0;
     int frameLimit_ = 0;
     bool flashCheck_ = false;
@@ -60,7 +79,8 @@ private:
     std::unique_ptr<FlashCheck> flashes_;
     bool started_ = false;
     bool failed_ = false;
-    int total_ = 0;      // frames the video holds when complete
+    bool openEnded_ = false;  // the video ends when the production does
+    int total_ = 0;      // frames the video holds when complete (0 while open-ended)
     int drawn_ = 0;      // frames handed to the reading
     int delivered_ = 0;  // frames handed to the encoder
     int screenWidth_ = 0;

@@ -152,6 +152,31 @@ bool FBOManager::bindTextureFBOOfSize(int size, GLuint texture) {
     }
 }
 
+bool FBOManager::bindTextureFBOSized(int width, int height, GLuint texture) {
+    if (width < 1 || height < 1) return false;
+    if (width == height && bindTextureFBOOfSize(width, texture)) return true;
+    const SizedFramebuffer& sized = sizedFramebuffer(width, height);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, sized.framebuffer);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                 sized.depthRenderbuffer);
+    checkStatus("bindTextureFBO" + std::to_string(width) + "x" + std::to_string(height));
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+const FBOManager::SizedFramebuffer& FBOManager::sizedFramebuffer(int width, int height) {
+    const auto [slot, made] = sized_.try_emplace({width, height});
+    if (made) {
+        SizedFramebuffer& sized = slot->second;
+        glGenFramebuffersEXT(1, &sized.framebuffer);
+        glGenRenderbuffersEXT(1, &sized.depthRenderbuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, sized.depthRenderbuffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+    }
+    return slot->second;
+}
+
 void FBOManager::bindDepthTextureFBO1024() {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, depthFramebuffer_);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D, depthTexture_, 0);

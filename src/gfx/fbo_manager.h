@@ -1,11 +1,14 @@
 // Framebuffer objects for rendering into textures: one per supported square size, each with its
-// own depth renderbuffer, plus a 1024×1024 framebuffer with colour and depth textures.
+// own depth renderbuffer, plus a 1024×1024 framebuffer with colour and depth textures. Targets
+// that follow the output size get one for each other size they need.
 #pragma once
 
 #include <GL/glew.h>
 
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace democore {
@@ -30,6 +33,10 @@ public:
     void bindTextureFBO32(GLuint texture);
     // The size-specific bind for `size`; false (nothing bound) when no framebuffer has that size.
     [[nodiscard]] bool bindTextureFBOOfSize(int size, GLuint texture);
+    // Binds a texture of any size: through the fixed framebuffer of its size when there is one,
+    // else through one made for that size on first use (with a depth buffer of its own). False
+    // (nothing bound) for a size without pixels.
+    [[nodiscard]] bool bindTextureFBOSized(int width, int height, GLuint texture);
     void bindDepthTextureFBO1024();
     // Back to the screen's framebuffer (the window's, or an export's off-screen one) and viewport.
     void unbind();
@@ -56,7 +63,15 @@ private:
     void createDepthColorTexture();
     [[nodiscard]] static bool reportUnsupported(GLenum status);
 
+    // A framebuffer for a size the fixed ones do not serve, made on first use.
+    struct SizedFramebuffer {
+        GLuint framebuffer = 0;
+        GLuint depthRenderbuffer = 0;
+    };
+    const SizedFramebuffer& sizedFramebuffer(int width, int height);
+
     std::array<GLuint, kSizes.size()> framebuffer_{};
+    std::map<std::pair<int, int>, SizedFramebuffer> sized_;
     std::array<GLuint, kSizes.size()> depthRenderbuffer_{};
     GLuint depthFramebuffer_ = 0;
     GLuint depthColorTexture_ = 0;

@@ -26,6 +26,15 @@ struct PageSize {
     int height = kDefaultPageSize;
 };
 
+// What the description says it holds against the lines of each kind actually there: a file
+// cut short has fewer "char" or "kerning" lines than its "chars" and "kernings" lines declare.
+struct Counts {
+    int declaredChars = -1;
+    int declaredKernings = -1;
+    int charLines = 0;
+    int kerningLines = 0;
+};
+
 // Fields each line kind needs, the kind's own token included.
 std::size_t requiredTokens(const std::string& kind) {
     if (kind == "chars" || kind == "kernings") return 2;
@@ -87,7 +96,7 @@ void readChar(const std::vector<std::string>& tokens, Font& font, const PageSize
     font.setGlyph(glyph);
 }
 
-void readLine(const std::string& line, Font& font, PageSize& page) {
+void readLine(const std::string& line, Font& font, PageSize& page, Counts& counts) {
     const std::vector<std::string> tokens = splitTokens(line);
     if (tokens.empty()) return;
     const std::string& kind = tokens[0];
@@ -98,16 +107,32 @@ void readLine(const std::string& line, Font& font, PageSize& page) {
         return;
     }
     if (kind == "chars") {
-        Log::line("  font has ", number(tokens, 1), " chars\n");
+        counts.declaredChars = number(tokens, 1);
+        Log::line("  font has ", counts.declaredChars, " chars\n");
     } else if (kind == "kernings") {
-        Log::line("  font has ", number(tokens, 1), " kerning pairs\n");
+        counts.declaredKernings = number(tokens, 1);
+        Log::line("  font has ", counts.declaredKernings, " kerning pairs\n");
     } else if (kind == "common") {
         readCommon(tokens, font, page);
     } else if (kind == "kerning") {
+        ++counts.kerningLines;
         readKerning(tokens, font);
     } else {
+        ++counts.charLines;
         readChar(tokens, font, page);
     }
+}
+
+// One line for a description that holds less than it declares, naming what is missing.
+void reportShortfall(const std::string& descriptionFile, const Counts& counts) {
+    std::string missing;
+    if (counts.charLines < counts.declaredChars)
+        missing = std::to_string(counts.charLines) + " of " + std::to_string(counts.declaredChars) + " chars";
+    if (counts.kerningLines < counts.declaredKernings) {
+        missing += (missing.empty() ? "" : " and ") + std::to_string(counts.kerningLines) + " of " +
+                   std::to_string(counts.declaredKernings) + " kerning pairs";
+    }
+    if (!missing.empty()) Log::line("font description ", descriptionFile, " is cut short: only ", missing, " are there");
 }
 
 }  // namespace
@@ -129,7 +154,9 @@ bool FontManager::addFont(const std::string& name, const std::string& descriptio
     }
     auto font = std::make_unique<Font>(name, textureName);
     PageSize page;
-    for (const std::string& line : lines) readLine(line, *font, page);
+    Counts counts;
+    for (const std::string& line : lines) readLine(line, *font, page, counts);
+    reportShortfall(descriptionFile, counts);
     // The font is still registered, so its users find it and simply draw nothing.
     if (font->glyphCount() == 0) Log::line("font description ", descriptionFile, " defines no glyphs");
     fonts_[name] = std::move(font);

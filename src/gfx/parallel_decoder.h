@@ -1,14 +1,17 @@
 // Decodes a list of pictures on worker threads while the caller takes the results one by one in
 // list order, so a start-up on several cores decodes on all of them and the main thread can
-// upload each picture as soon as it is ready. Only a few results wait at a time, which bounds
-// the memory that decoded-but-not-yet-uploaded pictures take.
+// upload each picture as soon as it is ready. The workers start at once and run ahead of the
+// caller (while the window is still being made, say) until the decoded pictures waiting to be
+// taken reach a byte budget, which bounds the memory they take.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <future>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gfx/image.h"
@@ -23,9 +26,13 @@ public:
         PixelLayout layout = PixelLayout::RGBA;
     };
 
-    // `ahead` pictures are decoded at once; 0 picks one per core (at least two).
-    explicit ParallelDecoder(std::vector<Job> jobs, std::size_t ahead = 0);
-    // Waits for the pictures still being decoded.
+    // Decoded pictures that may wait to be taken; a worker starts no new picture beyond it.
+    static constexpr std::int64_t kDefaultBudgetBytes = std::int64_t{64} * 1024 * 1024;
+
+    // `workers` pictures are decoded at once; 0 picks one per core (at least two).
+    explicit ParallelDecoder(std::vector<Job> jobs, std::size_t workers = 0,
+                             std::int64_t budgetBytes = kDefaultBudgetBytes);
+    // Stops the workers after the pictures they are decoding.
     ~ParallelDecoder();
     ParallelDecoder(const ParallelDecoder&) = delete;
     ParallelDecoder& operator=(const ParallelDecoder&) = delete;
@@ -36,13 +43,25 @@ public:
     std::optional<Image> next();
 
 private:
-    void startMore();
+    struct Slot {
+        bool ready = false;
+        std::optional<Image> image;
+    };
 
-    std::vector<Job> jobs_;
-    std::size_t ahead_;
+    void work();
+    static std::int64_t bytesOf(const std::optional<Image>& image);
+
+    const std::vector<Job> jobs_;
+    const std::int64_t budgetBytes_;
+    std::vector<Slot> slots_;
+    // Guarded by mutex_ (taken_ is written by the caller only, so it may read it without).
     std::size_t started_ = 0;
     std::size_t taken_ = 0;
-    std::deque<std::future<std::optional<Image>>> running_;
+    std::int64_t waitingBytes_ = 0;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace democore

@@ -19,7 +19,7 @@ namespace {
 
 // Square sizes that are uploaded as they are; every other size gets GLU's mipmap chain, which
 // also rescales sizes that are not powers of two.
-bool uploadsWithoutMipmaps(const Image& image, const TextureOptions& options) {
+bool squareWithoutMipmaps(const Image& image, const TextureOptions& options) {
     if (options.mipmap || image.width != image.height) return false;
     switch (image.width) {
         case 32:
@@ -56,7 +56,14 @@ std::string extensionOf(const std::string& name) { return name.size() < 3 ? name
 
 }  // namespace
 
+struct TextureManager::Decoding {
+    std::vector<platform::ListedFile> files;
+    std::unique_ptr<ParallelDecoder> decoder;
+};
+
 TextureManager::TextureManager() { boundName_.fill(kNoTexture); }
+
+TextureManager::~TextureManager() = default;
 
 TextureManager& TextureManager::instance() {
     static TextureManager manager;
@@ -89,11 +96,43 @@ const Texture* TextureManager::getTexture(const std::string& name) const {
 }
 
 void TextureManager::reset() {
+    decoding_.reset();
     images_.clear();
     options_.clear();
     textures_.clear();
-    renderTargetBytes_.clear();
+    declaredTargets_.clear();
+    designSize_.reset();
+    targetScale_ = RenderTargetScale();
+    followsOutput_ = false;
     boundName_.fill(kNoTexture);
+}
+
+bool TextureManager::uploadsWithoutMipmaps(const Image& image, const TextureOptions& options) const {
+    // Drawn into at the size the output asks for; a mipmap chain would only go stale.
+    if (followsOutput_ && image.surface) return !options.mipmap;
+    return squareWithoutMipmaps(image, options);
+}
+
+std::int64_t TextureManager::renderTargetBytesExcept(const std::string& name) const {
+    std::int64_t total = 0;
+    for (const auto& [other, size] : declaredTargets_) total += other == name ? 0 : surfaceBytes(size);
+    return total;
+}
+
+void TextureManager::followOutput(TargetSize output) {
+    if (!designSize_) return;
+    std::vector<TargetSize> declared;
+    for (const auto& [name, size] : declaredTargets_) declared.push_back(size);
+    targetScale_ = RenderTargetScale::following(*designSize_, output).withinBudget(declared, kRenderTargetBudgetBytes);
+    followsOutput_ = true;
+    Log::line("render targets follow the output: ", output.width, "x", output.height, " of the designed ",
+              designSize_->width, "x", designSize_->height);
+    for (const auto& [name, size] : declaredTargets_) {
+        Image* image = getImage(name);
+        const TargetSize made = madeSize(size);
+        if (image != nullptr && image->surface && (image->width != made.width || image->height != made.height))
+            *image = Image::blankSurface(made.width, made.height);
+    }
 }
 
 bool TextureManager::startFBOManager() {
@@ -104,19 +143,28 @@ bool TextureManager::startFBOManager() {
     return ready;
 }
 
-void TextureManager::loadImages() {
-    const auto files = platform::listFiles(kGraphicsFolder, true);
-    DemoSystem& system = DemoSystem::instance();
-    // One step for decoding and one for uploading each file.
-    system.addLoadTotal(2 * static_cast<int>(files.size()));
+void TextureManager::startDecoding() {
+    if (decoding_) return;
+    decoding_ = std::make_unique<Decoding>();
+    decoding_->files = platform::listFiles(kGraphicsFolder, true);
     std::vector<ParallelDecoder::Job> jobs;
-    for (const auto& file : files) {
+    for (const auto& file : decoding_->files) {
         const std::string extension = extensionOf(file.key);
         if (extension == "jpg" || extension == "png")
             jobs.push_back({kGraphicsFolder + file.realName, extension == "jpg" ? PixelLayout::RGB : PixelLayout::RGBA});
     }
+    decoding_->decoder = std::make_unique<ParallelDecoder>(std::move(jobs));
+}
+
+void TextureManager::loadImages() {
+    startDecoding();
+    const std::unique_ptr<Decoding> decoding = std::move(decoding_);
+    const auto& files = decoding->files;
+    ParallelDecoder& decoder = *decoding->decoder;
+    DemoSystem& system = DemoSystem::instance();
+    // One step for decoding and one for uploading each file.
+    system.addLoadTotal(2 * static_cast<int>(files.size()));
     // Decoding runs ahead on the other cores; results, messages and steps come in listing order.
-    ParallelDecoder decoder(std::move(jobs));
     for (const auto& file : files) {
         const std::string extension = extensionOf(file.key);
         if (extension == "jpg" || extension == "png") {
@@ -266,8 +314,13 @@ bool TextureManager::bindTextureFBO(const std::string& name) {
         Log::line("TextureManager::bindTextureFBO - can't find texture ", name);
         return false;
     }
-    if (image->width != image->height || !fboManager_ ||
-        !fboManager_->bindTextureFBOOfSize(image->width, texture->glName)) {
+    // A target that follows the output may have any size; the others need a fixed framebuffer.
+    const bool bound =
+        fboManager_ && (followsOutput_ && image->surface
+                            ? fboManager_->bindTextureFBOSized(image->width, image->height, texture->glName)
+                            : image->width == image->height &&
+                                  fboManager_->bindTextureFBOOfSize(image->width, texture->glName));
+    if (!bound) {
         Log::line("Trying to bind texture ", name, " to a FBO but there is no suitable FBO available!");
         return false;
     }

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gfx/fbo_manager.h"
 #include "gfx/image.h"
+#include "gfx/render_target_scale.h"
 #include "gfx/texture_options.h"
 
 namespace democore {
@@ -48,21 +50,32 @@ public:
     // All options in name order, for writing them back as script text.
     const std::map<std::string, TextureOptions>& allOptions() const { return options_; }
 
-    // Bytes of the render-target surfaces declared so far, by name, so the script can keep
-    // their total within a budget; a name declared again replaces its earlier size.
-    void noteRenderTarget(const std::string& name, std::int64_t bytes) { renderTargetBytes_[name] = bytes; }
-    std::int64_t renderTargetBytesExcept(const std::string& name) const {
-        std::int64_t total = 0;
-        for (const auto& [other, bytes] : renderTargetBytes_) total += other == name ? 0 : bytes;
-        return total;
-    }
+    // The render-target sizes the script declared so far, by name, so it can keep their total
+    // within a budget; a name declared again replaces its earlier size.
+    void noteRenderTarget(const std::string& name, TargetSize declared) { declaredTargets_[name] = declared; }
+    std::int64_t renderTargetBytesExcept(const std::string& name) const;
+
+    // The output size the production was designed for (the script's "designsize"): once set,
+    // followOutput scales the render targets with the output. Unset, targets are made as declared.
+    void setDesignSize(TargetSize design) { designSize_ = design; }
+    const std::optional<TargetSize>& designSize() const { return designSize_; }
+    // Fixes the scale of the render targets for this run from the output size and resizes the
+    // declared surfaces to it; does nothing without a design size. Before the upload.
+    void followOutput(TargetSize output);
+    // The size a declared render target is made at: the declared one times the run's scale.
+    TargetSize madeSize(TargetSize declared) const { return targetScale_.apply(declared); }
+    const RenderTargetScale& targetScale() const { return targetScale_; }
 
     // Creates the render-target framebuffers; needs the context. False when the driver has no
     // framebuffer objects (already logged and shown to the user): the program should end.
     [[nodiscard]] bool startFBOManager();
-    // Decodes every picture of the graphics folder, advancing the loading bar. Decoding runs on
-    // all cores; once startFBOManager has run (so there is a GL context), each picture is also
-    // made a texture as soon as it is decoded and its bytes are freed.
+    // Starts decoding the pictures of the graphics folder on worker threads, ahead of loadImages;
+    // it needs no GL context, so it can run while the window is being made.
+    void startDecoding();
+    // Decodes every picture of the graphics folder (or takes what startDecoding has decoded),
+    // advancing the loading bar. Decoding runs on all cores; once startFBOManager has run (so
+    // there is a GL context), each picture is also made a texture as soon as it is decoded and
+    // its bytes are freed.
     void loadImages();
     // Turns every image whose options allow it into a GL texture, advancing the loading bar. An
     // uploaded picture's pixels are freed (its width and height stay); render-target surfaces
@@ -94,13 +107,20 @@ public:
     static constexpr const char* kGraphicsFolder = "data/graphics/";
 
 private:
+    // The graphics folder's files as listed and their pictures being decoded.
+    struct Decoding;
+
     TextureManager();
+    ~TextureManager();
 
     void upload(const std::string& name, const Image& image, const TextureOptions& options);
     void uploadEarly(const std::string& name);
     void adoptEarlyUpload(const std::string& name, const Image& image, const TextureOptions& options,
                           bool withoutMipmaps);
     const TextureOptions& optionsOrDefault(const std::string& name) const;
+    // Pictures and targets of the sizes the fixed framebuffers serve go up as they are; others
+    // get a mipmap chain, except targets that follow the output, which are drawn into at any size.
+    bool uploadsWithoutMipmaps(const Image& image, const TextureOptions& options) const;
 
     std::map<std::string, Image> images_;
     std::map<std::string, TextureOptions> options_;
@@ -110,7 +130,11 @@ private:
     std::map<std::string, bool> uploadedEarly_;
     std::array<std::string, kUnitCount> boundName_;
     std::unique_ptr<FBOManager> fboManager_;
-    std::map<std::string, std::int64_t> renderTargetBytes_;
+    std::unique_ptr<Decoding> decoding_;
+    std::map<std::string, TargetSize> declaredTargets_;
+    std::optional<TargetSize> designSize_;
+    RenderTargetScale targetScale_;
+    bool followsOutput_ = false;
 };
 
 }  // namespace democore

@@ -60,6 +60,8 @@ public:
     virtual bool isTextInput() const { return false; }
     // True while the component wants the window's keys (a text field being edited).
     virtual bool wantsFocus() const { return false; }
+    // A press away from the component ended its hold on the keys (a text field stops editing).
+    virtual void loseFocus() {}
 
     int x() const { return x_; }
     int y() const { return y_; }

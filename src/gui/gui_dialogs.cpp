@@ -33,7 +33,8 @@ void GUIConfirmationDialog::onAction(const std::string& name) {
 
 void GUIInfoDialog::build() {
     addButton("button_ok", 10, buttonRowY(height_), "ok", width_ - 20);
-    GUITextField* text = addTextField("textfield_text", 10, 0, width_ - 5, height_ - 40, "empty");
+    // Inside the dialog: the same margin on both sides.
+    GUITextField* text = addTextField("textfield_text", 10, 0, width_ - 20, height_ - 40, "empty");
     text->setWrapped(true);
 }
 
@@ -48,7 +49,7 @@ void GUIInfoDialog::onAction(const std::string& name) {
 
 void GUITextInputDialog::build() {
     addButton("button_ok", 10, buttonRowY(height_), "ok", width_ - 20);
-    field_ = addTextField("textfield_text", 10, lineHeight(1), width_ - 5, lineHeight(1), "empty");
+    field_ = addTextField("textfield_text", 10, lineHeight(1), width_ - 20, lineHeight(1), "empty");
     field_->setEditable(true);
 }
 
@@ -63,9 +64,9 @@ void GUITextInputDialog::onAction(const std::string& name) {
 }
 
 void GUITextInputDialog::onKey(int code) {
-    // While the field holds the focus and the pointer is inside, the routing gives it the key;
-    // passing it here as well would type every character twice.
-    const bool routed = focus_ == field_ && contains(mouseX(), mouseY());
+    // While the field holds the focus the routing gives it the key; passing it here as well
+    // would type every character twice.
+    const bool routed = focus_ != nullptr && focus_ == field_;
     if (field_ == nullptr || isMouseOverChild() || routed) return;
     field_->onKey(code);
 }

@@ -13,10 +13,14 @@ void startGui(democore::Demo& demo) {
         system.setGuiInputHandler(nullptr);
         return;
     }
-    system.setGuiInputHandler([] { return GUIManager::instance().handleInput(); });
+    system.setGuiInputHandler(handleGuiFrameInput);
 }
 
 void sampleGuiInput() { sampleInput(); }
+
+bool handleGuiFrameInput() {
+    return forEachFrameInput([] { return GUIManager::instance().handleInput(); });
+}
 
 void drawGuiIfShown() {
     if (!isAvailable() || !democore::DemoSystem::instance().isGuiVisible()) return;

@@ -12,6 +12,9 @@ namespace demogui {
 void startGui(democore::Demo& demo);
 // Every frame after the demo update, shown or not.
 void sampleGuiInput();
+// The GUI's turn at the keys while it is shown: every snapshot of the last sample in turn, so
+// every click and key press between two frames counts. True when the GUI took the input.
+bool handleGuiFrameInput();
 // Over the finished frame, when the GUI is shown.
 void drawGuiIfShown();
 

@@ -14,7 +14,9 @@ void GUIListBox::autoSize() {
 
 void GUIListBox::onLeftPressed() {
     const int rowHeight = lineHeight(1);
-    if (rowHeight > 0) setSelected(pointerRowOffset() / rowHeight);
+    const int offset = pointerRowOffset();
+    // The caption is no item: a press on it selects nothing.
+    if (rowHeight > 0 && offset >= 0) setSelected(offset / rowHeight);
 }
 
 void GUIListBox::onKey(int code) {

@@ -1,11 +1,13 @@
 #include "gui/gui_manager.h"
 
 #include "base/log.h"
+#include "gfx/debug_text.h"
 #include "gui/gui_context.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_draw.h"
 #include "gui/gui_window.h"
 #include "gui/input_snapshot.h"
+#include "gui/notice_box.h"
 #include "platform/virtual_keys.h"
 
 namespace demogui {
@@ -28,6 +30,8 @@ GUIManager& GUIManager::instance() {
     }
     return *manager;
 }
+
+GUIManager* GUIManager::existing() { return holder().get(); }
 
 void GUIManager::resetForTests() { holder().reset(); }
 
@@ -155,9 +159,31 @@ void GUIManager::openDialog(GUIComponent* requester, int kind, const std::string
     dialogTag_ = tag;
 }
 
+std::vector<WindowRect> GUIManager::takenRects() const {
+    std::vector<WindowRect> taken;
+    const auto add = [&taken](const GUIComponent& c) { taken.push_back({c.x(), c.y(), c.width(), c.height()}); };
+    for (const GUIWindow* member : viewWindows(currentView_)) {
+        add(*member);
+        // Widgets that reach out of their window (a grown status line, the editor's wheel line).
+        for (const auto& child : member->children()) {
+            const bool within = child->x() >= member->x() && child->y() >= member->y() &&
+                                child->x() + child->width() <= member->x() + member->width() &&
+                                child->y() + child->height() <= member->y() + member->height();
+            if (!within && child->width() > 0) add(*child);
+        }
+    }
+    if (activeDialog_ != nullptr) add(*activeDialog_);
+    return taken;
+}
+
 void GUIManager::draw() {
     beginDraw();
     for (GUIWindow* member : viewWindows(currentView_)) member->draw();
+    // The frame's messages (the reload notice) are hidden under the GUI: shown here instead.
+    const std::vector<std::string>& messages = democore::DebugText::instance().lines();
+    if (!messages.empty()) {
+        drawNotice(layoutNotice(messages, takenRects(), input().screenWidth, input().screenHeight));
+    }
     fillRect(mouseX() - 2, mouseY() - 2, 4, 4, kPointerMarker);
     if (activeDialog_ != nullptr) activeDialog_->draw();
     endDraw();

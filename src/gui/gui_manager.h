@@ -24,6 +24,8 @@ class GUIManager {
 public:
     // Created and built on the first call, with the screen size of that moment.
     static GUIManager& instance();
+    // The manager when the GUI has been shown at least once, null before: nothing is built.
+    static GUIManager* existing();
     // Drops the manager and everything it built; the next instance() builds anew. For tests.
     static void resetForTests();
 
@@ -62,6 +64,8 @@ private:
     void build();
     void place(GUIWindow& window, const WindowRect& rect);
     void switchViewFromKeys();
+    // What the windows of the view and the open dialog cover on the screen.
+    std::vector<WindowRect> takenRects() const;
     void handleDialogInput();
 
     int currentView_ = 1;

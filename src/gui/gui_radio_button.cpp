@@ -12,7 +12,9 @@ void GUIRadioButton::autoSize() {
 
 void GUIRadioButton::onLeftPressed() {
     const int rowHeight = lineHeight(1);
-    if (rowHeight > 0) selected_ = pointerRowOffset() / rowHeight;
+    const int offset = pointerRowOffset();
+    // The caption is no option: a press on it selects nothing.
+    if (rowHeight > 0 && offset >= 0) selected_ = offset / rowHeight;
 }
 
 void GUIRadioButton::selectNext() {

@@ -7,6 +7,13 @@
 #include "gui/input_snapshot.h"
 
 namespace demogui {
+namespace {
+
+const Color4 kFilledPart{0.82f, 0.86f, 1.0f, 1.0f};
+const Color4 kFilledPartDisabled{0.8f, 0.8f, 0.8f, 0.9f};
+constexpr int kNotch = 2;  // pixels of the knob at each edge where it meets the label
+
+}  // namespace
 
 void GUISlider::setRange(float minimum, float maximum, float value) {
     minimum_ = minimum;
@@ -37,9 +44,22 @@ void GUISlider::drawFrame() {
 
 void GUISlider::draw() {
     drawFrame();
-    drawText(x_ + width_ / 2, y_ + height_ / 2 - 1, label_, ink(), kTextCentred);
     const int knobX = x_ + static_cast<int>(static_cast<float>(width_) * position_);
-    drawLine(knobX, y_, knobX, y_ + height_, ink());
+    // The stretch left of the knob is tinted, so the place reads at a glance also where the
+    // knob itself stays short.
+    fillRect(x_ + 1, y_ + 1, std::max(knobX - x_ - 1, 0), height_ - 2, enabled_ ? kFilledPart : kFilledPartDisabled);
+    drawText(x_ + width_ / 2, y_ + height_ / 2 - 1, label_, ink(), kTextCentred);
+    // Across the label the knob is only a notch at each edge: a line through the digits would
+    // read as one of them (0.5 as "0|5", -8 as -3).
+    const int labelWidth = textWidth(label_);
+    const int labelLeft = x_ + width_ / 2 - labelWidth / 2 - 2;
+    const int labelRight = labelLeft + labelWidth + 4;
+    if (knobX < labelLeft || knobX > labelRight) {
+        drawLine(knobX, y_, knobX, y_ + height_, ink());
+        return;
+    }
+    drawLine(knobX, y_, knobX, y_ + kNotch, ink());
+    drawLine(knobX, y_ + height_ - kNotch, knobX, y_ + height_, ink());
 }
 
 }  // namespace demogui

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 #include "base/log.h"
+#include "core/demo_system.h"
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
-#include "platform/clock.h"
 #include "platform/virtual_keys.h"
 
 namespace demogui {
@@ -78,23 +79,29 @@ void GUITextField::startEditing() {
 }
 
 void GUITextField::onLeftPressed() {
+    // Read-only text (a status or message line) never takes the keys from the program.
+    if (!editable_) return;
     editing_ = true;
     if (wrapped_) return;
+    // The character boundary nearest to the pointer, the end of the text included.
     const std::string& line = firstLine();
-    const int pointer = mouseX() - x_;
-    cursor_ = 0;
-    while (cursor_ < length(line) - 1) {
-        if (textWidth(line.substr(0, static_cast<std::size_t>(cursor_))) > pointer) break;
-        ++cursor_;
+    const int pointer = mouseX() - (x_ + 2);
+    int best = 0;
+    int bestDistance = std::abs(pointer);
+    for (int boundary = 1; boundary <= length(line); ++boundary) {
+        const int distance = std::abs(textWidth(line.substr(0, static_cast<std::size_t>(boundary))) - pointer);
+        if (distance < bestDistance) {
+            best = boundary;
+            bestDistance = distance;
+        }
     }
+    cursor_ = best;
 }
 
 void GUITextField::onKey(int code) {
     if (editable_) {
         edit(code);
     } else if (code == kReturn) {
-        // A click gives even a read-only field the focus; without this it would keep every key
-        // from the program for good.
         editing_ = false;
     }
     width_ = std::max(width_, textWidth(firstLine()) + 10);
@@ -151,8 +158,8 @@ void GUITextField::draw() {
     const std::string& line = lines_.front();
     const int shown = std::clamp(cursor_, 0, length(line));
     const int cursorX = x_ + 2 + textWidth(line.substr(0, static_cast<std::size_t>(shown)));
-    // A one-second blink on the system clock.
-    const float alpha = platform::milliseconds() % 1000 <= 500 ? 1.0f : 0.1f;
+    // A one-second blink on the run's clock, so a stepped run draws it the same every time.
+    const float alpha = democore::DemoSystem::instance().ticks() % 1000 <= 500 ? 1.0f : 0.1f;
     drawLine(cursorX, y_, cursorX, y_ + height_, Color4(1.0f, 0.0f, 0.0f, alpha));
 }
 

@@ -1,6 +1,6 @@
-// A line of text that can be edited (a left press starts editing, Return ends it), or static
-// text word-wrapped into lines. It only ever holds printable characters; what its text is used
-// for (a file name, say) is checked by whoever uses it.
+// A line of text that can be edited (a left press starts editing; Return or a press elsewhere
+// ends it), or static text word-wrapped into lines. It only ever holds printable characters;
+// what its text is used for (a file name, say) is checked by whoever uses it.
 #pragma once
 
 #include <string>
@@ -29,9 +29,11 @@ public:
     // Character index in the first line.
     int cursor() const { return cursor_; }
 
+    // Editable fields only: starts editing with the cursor at the boundary nearest the pointer.
     void onLeftPressed() override;
     void onKey(int code) override;
     bool wantsFocus() const override { return editing_; }
+    void loseFocus() override { editing_ = false; }
     bool isEditable() const override { return editable_; }
     bool isTextInput() const override { return true; }
     void draw() override;

@@ -30,8 +30,21 @@ GUIWindow::~GUIWindow() = default;
 
 bool GUIWindow::routeToWidgets(bool& keyConsumed) {
     keyConsumed = false;
-    if (!contains(mouseX(), mouseY())) return false;
     const InputSnapshot& s = input();
+
+    // A field being edited keeps its keys wherever the pointer is: the core holds its own keys
+    // back meanwhile, so a key not given here would be lost.
+    if (focus_ != nullptr && s.anyKeyHit) {
+        focus_->onKey(s.keyCode);
+        if (!focus_->wantsFocus()) focus_ = nullptr;
+        keyConsumed = true;
+    }
+    // A press anywhere but on the field being edited ends the editing, also outside the window.
+    if (focus_ != nullptr && s.leftPressed && !focus_->contains(mouseX(), mouseY())) {
+        focus_->loseFocus();
+        focus_ = nullptr;
+    }
+    if (!contains(mouseX(), mouseY())) return false;
 
     if (s.leftReleased) {
         for (GUIButton* button : buttons_) {
@@ -41,16 +54,10 @@ bool GUIWindow::routeToWidgets(bool& keyConsumed) {
         }
     }
 
-    if (focus_ != nullptr && s.anyKeyHit) {
-        focus_->onKey(s.keyCode);
-        if (!focus_->wantsFocus()) focus_ = nullptr;
-        keyConsumed = true;
-    }
-
     // By index: a handler may add widgets to this window.
     for (std::size_t i = 0; i < children_.size(); ++i) {
         GUIWidget& child = *children_[i];
-        if (!child.isEnabled() || !child.contains(mouseX(), mouseY())) continue;
+        if (!child.isEnabled() || !child.contains(mouseX(), mouseY()) || !acceptsPointer(child)) continue;
         deliverPointerEvents(child);
         if (child.wantsFocus()) focus_ = &child;
     }
@@ -62,7 +69,8 @@ bool GUIWindow::handleInput() {
     if (!routeToWidgets(keyConsumed)) return focus_ != nullptr;
     if (!isMouseOverChild()) deliverPointerEvents(*this);
     const InputSnapshot& s = input();
-    if (!keyConsumed && s.anyKeyHit) onKey(s.keyCode);
+    // A held key's auto-repeat types into a field but does not repeat a window's command.
+    if (!keyConsumed && s.anyKeyHit && !s.keyRepeat) onKey(s.keyCode);
     return focus_ != nullptr;
 }
 

@@ -76,10 +76,17 @@ public:
     const std::vector<std::unique_ptr<GUIWidget>>& children() const { return children_; }
 
 protected:
-    // Button actions, keys for the focused widget, pointer events and focus (steps shared with
-    // dialogs). Returns false when the pointer is outside the window and nothing was done;
+    // Keys for the focused widget (wherever the pointer is), the end of editing on a press
+    // elsewhere, then button actions, pointer events and focus (steps shared with dialogs).
+    // Returns false when the pointer is outside the window and no pointer event was routed;
     // keyConsumed tells whether the focused widget took the key.
     bool routeToWidgets(bool& keyConsumed);
+    // Whether a child under the pointer hears the frame's pointer events; a window that lets
+    // one widget hold a drag answers false for the others meanwhile.
+    virtual bool acceptsPointer(const GUIWidget& child) const {
+        (void)child;
+        return true;
+    }
 
     template <typename Widget>
     Widget* adopt(std::unique_ptr<Widget> widget) {

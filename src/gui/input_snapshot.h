@@ -1,8 +1,13 @@
-// The input that every GUI component reads during a frame: one snapshot, taken once per frame
-// from the window's input state. Tests set a snapshot directly.
+// The input that every GUI component reads: a snapshot of the pointer, buttons, wheel and keys.
+// Once per frame the window's events are turned into snapshots: one when nothing happened, and
+// one more for every click, button release or key press past the first, each with the pointer
+// where it was at that moment, so no press between two frames is lost or lands in the wrong
+// place. Tests set a snapshot directly.
 #pragma once
 
 #include <bitset>
+#include <functional>
+#include <vector>
 
 namespace platform {
 class InputState;
@@ -23,6 +28,8 @@ struct InputSnapshot {
     // The last key of the poll order that was hit since the previous sample (0 when none).
     bool anyKeyHit = false;
     int keyCode = 0;
+    // The key is the auto-repeat of a held key: text being typed takes it, commands do not.
+    bool keyRepeat = false;
     // Keys held at this sample, by virtual-key code (Ctrl + digit, Shift for upper case).
     std::bitset<256> keysDown;
     int screenWidth = 0, screenHeight = 0;
@@ -39,8 +46,14 @@ void setInput(const InputSnapshot& snapshot);
 
 // Samples the system object's window; nothing happens while there is no window.
 void sampleInput();
-// Samples the given input state of a window with the given client size.
+// Samples the given input state of a window with the given client size. The current snapshot
+// is then the last of the frame's.
 void sampleInput(const platform::InputState& state, int width, int height);
+// The snapshots of the last sample, in the order things happened (at least one).
+const std::vector<InputSnapshot>& frameInputs();
+// Makes each of the last sample's snapshots current in turn and calls handle; true when any
+// call answered true. The last one stays current.
+bool forEachFrameInput(const std::function<bool()>& handle);
 
 // Derived queries on the current snapshot.
 int mouseX();

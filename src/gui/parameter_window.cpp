@@ -15,8 +15,8 @@
 #include "params/params.h"
 #include "script/loaded_script.h"
 #include "script/number_format.h"
+#include "script/parameter_edits.h"
 #include "script/parameter_lines.h"
-#include "script/parameter_save.h"
 #include "script/parameter_text.h"
 
 namespace demogui {
@@ -110,8 +110,7 @@ void ParameterWindow::followReloads() {
     const int generation = democore::LoadedScript::latest().generation;
     if (generation == seenGeneration_) return;
     seenGeneration_ = generation;
-    // What was not saved is gone with the reload: the store holds the file's values again.
-    changed_.clear();
+    // The load has put the unsaved values back over the file's; the rows show the store.
     refreshEntries();
 }
 
@@ -198,7 +197,7 @@ void ParameterWindow::syncRow(Row& row) {
             const std::string typed = democore::scriptStringValue(row.field->getText());
             if (typed != found->second) {
                 found->second = typed;
-                changed_.insert(row.key);
+                democore::ParameterEdits::instance().note(row.key);
             }
             row.text = typed;
         } else if (found->second != row.text || row.field->getText() != found->second) {
@@ -219,7 +218,7 @@ void ParameterWindow::syncRow(Row& row) {
     const bool authorMoved = !firstShowing && shown != row.values;
     if (authorMoved) {
         (void)democore::setParameterComponents(*space, row.key, shown);
-        changed_.insert(row.key);
+        democore::ParameterEdits::instance().note(row.key);
         row.values = shown;
     } else if (*stored != row.values) {
         row.values = *stored;
@@ -268,6 +267,14 @@ void ParameterWindow::widenWhileDragging() {
     dragged_->setRange(std::min(dragged_->minimum(), value), std::max(dragged_->maximum(), value), value);
 }
 
+bool ParameterWindow::acceptsPointer(const GUIWidget& child) const {
+    // A new press starts afresh: whatever it lands on hears it.
+    const InputSnapshot& s = input();
+    return dragged_ == nullptr || !s.leftDown || s.leftPressed || &child == dragged_;
+}
+
+std::set<democore::ParamKey> ParameterWindow::changed() const { return democore::ParameterEdits::instance().keys(); }
+
 bool ParameterWindow::handleInput() {
     followReloads();
     const bool focused = GUIWindow::handleInput();
@@ -301,18 +308,23 @@ void ParameterWindow::onWheel() {
 }
 
 void ParameterWindow::save() {
-    if (changed_.empty()) {
+    democore::ParameterEdits& edits = democore::ParameterEdits::instance();
+    if (edits.empty()) {
         showInfo("nothing changed to save");
         return;
     }
-    const std::vector<ParamKey> keys(changed_.begin(), changed_.end());
-    const democore::ParameterSaveResult result = democore::saveParameterValues(keys);
-    const std::size_t leftOut = keys.size() - static_cast<std::size_t>(result.saved);
+    const democore::ParameterSaveResult result = edits.save();
     std::string summary = result.messages.empty() ? std::string() : result.messages.back();
-    if (result.written && leftOut > 0) summary += " (" + std::to_string(leftOut) + " left out, see log.txt)";
+    if (!result.written && result.messages.size() > 1) {
+        // Nothing written: the first reason names the parameter it concerns.
+        summary = result.messages.front();
+    } else if (result.written && !edits.empty()) {
+        std::string names;
+        for (const democore::ParamKey& key : edits.keys()) names += (names.empty() ? "" : ", ") + key.name;
+        summary += "; not saved: " + names + " (see log.txt)";
+    }
     // The status line; each message is in the log already.
     if (GUITextField* status = findChild<GUITextField>("actioninfotextfield")) status->setText(summary);
-    if (result.written) changed_.clear();
 }
 
 void ParameterWindow::drawChildren() {
@@ -330,13 +342,14 @@ void ParameterWindow::draw() {
         title += "  " + std::to_string(first_ + 1) + "-" + std::to_string(last) + " of " +
                  std::to_string(entries_.size());
     }
-    if (!changed_.empty()) title += "  (" + std::to_string(changed_.size()) + " changed)";
+    const democore::ParameterEdits& edits = democore::ParameterEdits::instance();
+    if (!edits.empty()) title += "  (" + std::to_string(edits.size()) + " changed)";
     drawTextBlack(x_ + nameLeft, y_ + kMargin + lineHeight(1) / 2, title, kTextLeftMiddle);
     for (int i = 0; i < rowCount(); ++i) {
         const Row& row = rows_[static_cast<std::size_t>(i)];
         if (!row.shown) continue;
         const int middle = y_ + rowTop(i) + lineHeight(1) / 2;
-        const std::string marker = changed_.count(row.key) ? "* " : "";
+        const std::string marker = edits.contains(row.key) ? "* " : "";
         drawTextBlack(x_ + kMargin, middle, marker + row.key.type + " " + row.key.name, kTextLeftMiddle);
         if (row.key.type == "blendmode") {
             const auto factor = democore::parameterValueText(row.key);

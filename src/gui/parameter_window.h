@@ -28,8 +28,8 @@ public:
     const std::string& shownNamespace() const { return space_; }
     int firstEntry() const { return first_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
-    // The parameters changed here since the last save or reload.
-    const std::set<democore::ParamKey>& changed() const { return changed_; }
+    // The parameters changed here and not saved yet; they stay changed over reloads.
+    std::set<democore::ParamKey> changed() const;
     // The parameter in a row; empty while the row shows nothing.
     democore::ParamKey rowKey(int row) const;
 
@@ -47,7 +47,8 @@ private:
         std::string text;
     };
 
-    // The store was filled anew (a reload): the namespaces and rows again, changes forgotten.
+    // The store was filled anew (a reload, which keeps the unsaved changes): the namespaces and
+    // rows again.
     void followReloads();
     void refreshEntries();
     void showNamespace(int step);
@@ -56,6 +57,8 @@ private:
     void bindRow(Row& row, const democore::ParamKey& key, int top);
     void syncRow(Row& row);
     void widenWhileDragging();
+    // While a slider is dragged it alone hears the pointer, also where it passes over others.
+    bool acceptsPointer(const GUIWidget& child) const override;
     void save();
 
     int valueLeft() const;
@@ -66,7 +69,6 @@ private:
     std::string space_;
     std::vector<democore::ParamKey> entries_;
     int first_ = 0;
-    std::set<democore::ParamKey> changed_;
     int seenGeneration_ = -1;
 
     // The slider being dragged and its range when the drag began: the value follows the pointer

@@ -19,7 +19,9 @@
 #include "gui/gui_slider.h"
 #include "gui/gui_text_field.h"
 #include "gui/input_snapshot.h"
+#include "gui/song_timing_drawing.h"
 #include "platform/virtual_keys.h"
+#include "splines/spline_file.h"
 #include "splines/spline_registry.h"
 #include "splines/spline_reload.h"
 
@@ -35,12 +37,13 @@ const Color4 kNow{0.0f, 0.0f, 1.0f, 1.0f};
 const Color4 kSplitLink{0.0f, 1.0f, 0.0f, 1.0f};
 const Color4 kPointInk{0.0f, 0.0f, 0.0f, 1.0f};
 
+constexpr int kPanelLeft = 10;  // the control panel's column
 constexpr int kButtonWidth = 115;
 constexpr int kSliderWidth = 140;
 constexpr float kDefaultTimeScale = 8.0f;
 constexpr int kMarkerStep = 4000;    // ms between time markers
 constexpr int kTimelineDragMs = 25;  // ms a pixel when the whole spline is dragged
-constexpr int kPanPixels = 5;        // pan a pixel of right-drag
+constexpr int kPanelMargin = 10;     // between the control panel and time 0 at the start
 constexpr float kZoomPerNotch = 1.5f;
 constexpr int kEndViewMs = 5000;   // "go to spline end" leaves the end this far in
 constexpr int kCentredBelow = 40;  // flags: centred horizontally under the point
@@ -67,6 +70,16 @@ void SplineEditorWindow::build() {
     spline_.setName(kRegisteredName);
     nameField_->setText(spline_.name());
     SplineRegistry::instance().add(spline_);
+
+    // Time 0 starts right of the control panel, where points can be seen and clicked.
+    panelRight_ = 0;
+    for (const auto& child : children()) {
+        if (child->x() - x_ == kPanelLeft) panelRight_ = std::max(panelRight_, child->x() - x_ + child->width());
+    }
+    panelRight_ += kPanelMargin;
+    scrollOffset_ = panelRight_;
+    applyShapeControls();
+    markSaved();
 }
 
 void SplineEditorWindow::buildTypeControls(int lh) {
@@ -81,37 +94,37 @@ void SplineEditorWindow::buildTypeControls(int lh) {
 }
 
 void SplineEditorWindow::buildViewControls(int lh) {
-    editModeGroup_ = addRadioButton("radiobutton_editmode", 10, 10, "edit mode", 100);
+    editModeGroup_ = addRadioButton("radiobutton_editmode", kPanelLeft, 10, "edit mode", 100);
     editModeGroup_->addItem("add points", kAddPoints);
     editModeGroup_->addItem("edit points", kEditPoints);
     editModeGroup_->addItem("edit timeline", kEditTimeline);
     editModeGroup_->setSelected(0);
-    showPoints_ = addCheckbox("checkbox_showcontrolpoints", 10, 10 + 5 * lh, "show points");
-    showRuler_ = addCheckbox("checkbox_showruler", 10, 10 + 6 * lh, "show ruler");
-    showTimeMarkers_ = addCheckbox("checkbox_showtimemarkers", 10, 10 + 7 * lh, "show time markers");
-    clampToUnity_ = addCheckbox("checkbox_clamptounity", 10, 10 + 9 * lh, "clamp to unity");
+    showPoints_ = addCheckbox("checkbox_showcontrolpoints", kPanelLeft, 10 + 5 * lh, "show points");
+    showRuler_ = addCheckbox("checkbox_showruler", kPanelLeft, 10 + 6 * lh, "show ruler");
+    showTimeMarkers_ = addCheckbox("checkbox_showtimemarkers", kPanelLeft, 10 + 7 * lh, "show time markers");
+    clampToUnity_ = addCheckbox("checkbox_clamptounity", kPanelLeft, 10 + 9 * lh, "clamp to unity");
     // Read by nothing: values always map onto the window's height.
-    addSlider("slider_valuezoom", 10, 10 + 10 * lh, "value scale", kSliderWidth, 1.0f, 100.0f, 0.0f);
+    addSlider("slider_valuezoom", kPanelLeft, 10 + 10 * lh, "value scale", kSliderWidth, 1.0f, 100.0f, 0.0f);
     timeZoom_ =
-        addSlider("slider_timezoom", 10, 10 + 11 * lh, "time scale", kSliderWidth, 1.0f, 100.0f, kDefaultTimeScale);
+        addSlider("slider_timezoom", kPanelLeft, 10 + 11 * lh, "time scale", kSliderWidth, 1.0f, 100.0f, kDefaultTimeScale);
 }
 
 void SplineEditorWindow::buildButtons(int lh) {
     const auto row = [&](int k) { return 10 + k * lh; };
-    deletePoint_ = addButton("button_deletecontrolpoint", 10, row(13), "delete point", kButtonWidth);
-    setPoint_ = addButton("button_setcontrolpoint", 10, row(14), "set point value", kButtonWidth);
+    deletePoint_ = addButton("button_deletecontrolpoint", kPanelLeft, row(13), "delete point", kButtonWidth);
+    setPoint_ = addButton("button_setcontrolpoint", kPanelLeft, row(14), "set point value", kButtonWidth);
     setPoint_->setEnabled(false);
-    split_ = addButton("button_splitpoint", 10, row(15), "split point", kButtonWidth);
-    unsplit_ = addButton("button_unsplitpoint", 10, row(16), "unsplit point", kButtonWidth);
-    addButton("button_gotosplinestart", 10, row(18), "go to spline start", kButtonWidth);
-    addButton("button_gotosplineend", 10, row(19), "go to spline end", kButtonWidth);
-    addButton("button_movetoeffect", 10, row(20), "move to effect", kButtonWidth);
-    addButton("button_teststuff", 10, row(21), "teststuff", kButtonWidth);
-    addButton("button_newspline", 10, row(23), "new spline", kButtonWidth);
-    save_ = addButton("button_savespline", 10, row(24), "save spline", kButtonWidth);
-    saveAs_ = addButton("button_savesplineas", 10, row(25), "save spline as", kButtonWidth);
-    addButton("button_loadspline", 10, row(26), "reload spline", kButtonWidth);
-    deleteSpline_ = addButton("button_deletespline", 10, row(27), "delete spline", kButtonWidth);
+    split_ = addButton("button_splitpoint", kPanelLeft, row(15), "split point", kButtonWidth);
+    unsplit_ = addButton("button_unsplitpoint", kPanelLeft, row(16), "unsplit point", kButtonWidth);
+    addButton("button_gotosplinestart", kPanelLeft, row(18), "go to spline start", kButtonWidth);
+    addButton("button_gotosplineend", kPanelLeft, row(19), "go to spline end", kButtonWidth);
+    addButton("button_movetoeffect", kPanelLeft, row(20), "move to effect", kButtonWidth);
+    addButton("button_teststuff", kPanelLeft, row(21), "teststuff", kButtonWidth);
+    addButton("button_newspline", kPanelLeft, row(23), "new spline", kButtonWidth);
+    save_ = addButton("button_savespline", kPanelLeft, row(24), "save spline", kButtonWidth);
+    saveAs_ = addButton("button_savesplineas", kPanelLeft, row(25), "save spline as", kButtonWidth);
+    addButton("button_loadspline", kPanelLeft, row(26), "reload spline", kButtonWidth);
+    deleteSpline_ = addButton("button_deletespline", kPanelLeft, row(27), "delete spline", kButtonWidth);
 }
 
 void SplineEditorWindow::buildTextFields(int lh) {
@@ -128,7 +141,9 @@ bool SplineEditorWindow::handleInput() {
     const bool fieldHadKeys = focus_ != nullptr;
     const bool result = GUIWindow::handleInput();
     readWidgets();
-    if (!fieldHadKeys && democore::DemoSystem::instance().keyHit(platform::vk::Delete)) deleteSelectedPoint();
+    // One press removes one point, however long the key is held.
+    const InputSnapshot& s = input();
+    if (!fieldHadKeys && s.anyKeyHit && s.keyCode == platform::vk::Delete && !s.keyRepeat) deleteSelectedPoint();
     return result;
 }
 
@@ -137,13 +152,7 @@ void SplineEditorWindow::readWidgets() {
     editMode_ = editModeGroup_->selectedValue();
     if (editMode_ != kEditPoints) selectedPoint_ = -1;
     selectedPoint_ = validSelection();
-
-    deletePoint_->setEnabled(editMode_ == kEditPoints && selectedPoint_ >= 0);
-    setPoint_->setEnabled(false);
-    const bool hasPoints = spline_.pointCount() > 0;
-    save_->setEnabled(hasPoints);
-    saveAs_->setEnabled(hasPoints);
-    deleteSpline_->setEnabled(hasPoints);
+    refreshButtonStates();
 
     if (clampToUnity_->isChecked())
         spline_.setClamp(0.0f, 1.0f);
@@ -154,12 +163,26 @@ void SplineEditorWindow::readWidgets() {
     nameField_->setEditable(true);
     spline_.setName(nameField_->getText());
 
-    if (selectedPoint_ >= 0) {
-        const bool split = spline_.point(selectedPoint_).split;
+    applyShapeControls();
+    updateStatusLine();
+}
+
+void SplineEditorWindow::refreshButtonStates() {
+    const int selected = validSelection();
+    deletePoint_->setEnabled(editMode_ == kEditPoints && selected >= 0);
+    setPoint_->setEnabled(false);
+    const bool hasPoints = spline_.pointCount() > 0;
+    save_->setEnabled(hasPoints);
+    saveAs_->setEnabled(hasPoints);
+    deleteSpline_->setEnabled(hasPoints);
+    if (selected >= 0) {
+        const bool split = spline_.point(selected).split;
         unsplit_->setEnabled(split);
         split_->setEnabled(!split);
     }
+}
 
+void SplineEditorWindow::applyShapeControls() {
     const int type = splineType_->selectedValue();
     spline_.setType(type);
     spline_.setStiffness(stiffness_->getValue());
@@ -168,8 +191,6 @@ void SplineEditorWindow::readWidgets() {
     stiffness_->setEnabled(type == demomath::kCardinal);
     tension_->setEnabled(type == demomath::kHermite);
     bias_->setEnabled(type == demomath::kHermite);
-
-    updateStatusLine();
 }
 
 void SplineEditorWindow::updateStatusLine() {
@@ -215,7 +236,8 @@ void SplineEditorWindow::onLeftDown() {
     }
 }
 
-void SplineEditorWindow::onRightDown() { scrollOffset_ += mouseDeltaX() * kPanPixels; }
+// The view follows the pointer one to one, as if the curve were held.
+void SplineEditorWindow::onRightDown() { scrollOffset_ += mouseDeltaX(); }
 
 void SplineEditorWindow::onWheel() {
     timeZoom_->setValue(timeZoom_->getValue() + wheelDelta() * kZoomPerNotch);
@@ -234,11 +256,12 @@ void SplineEditorWindow::onKey(int code) {
 
 void SplineEditorWindow::addPointAt(int px, int py) {
     const SplineEditorMapping a = axes();
-    const int t = a.xToTime(px);
+    int t = a.xToTime(px);
     if (t < 0) {
         showError("cannot place points with negative time");
         return;
     }
+    if (snapping()) t = snapToBeat(t);
     const float v = a.yToValue(py);
     spline_.addPoint(t, v);
     showInfo(labelNumber("added point time ", t) + labelNumber(" value ", v));
@@ -248,7 +271,8 @@ void SplineEditorWindow::dragSelectedTo(int px, int py) {
     const int selected = validSelection();
     if (selected < 0) return;
     const SplineEditorMapping a = axes();
-    const int t = std::max(0, a.xToTime(px));
+    int t = std::max(0, a.xToTime(px));
+    if (snapping()) t = snapToBeat(t);
     const ControlPoint before = spline_.point(selected);
     (void)spline_.setTime(selected, t);
     // Moving past a neighbour re-sorts the points: keep hold of the one being dragged, not of
@@ -282,14 +306,17 @@ void SplineEditorWindow::removeAllPoints() {
     selectedPoint_ = -1;
 }
 
+// Both go back to the default scale, and scroll with that scale, the one the view is drawn
+// with from the next frame on: scrolled with the old one, the start of a spline zoomed in far
+// would land off the screen.
 void SplineEditorWindow::goToSplineStart() {
-    scrollOffset_ = truncToInt(-static_cast<double>(spline_.firstTime()) / timeScale_);
     timeZoom_->setValue(kDefaultTimeScale);
+    scrollOffset_ = truncToInt(-static_cast<double>(spline_.firstTime()) / kDefaultTimeScale) + panelRight_;
 }
 
 void SplineEditorWindow::goToSplineEnd() {
-    scrollOffset_ = truncToInt((kEndViewMs - static_cast<double>(spline_.lastTime())) / timeScale_);
     timeZoom_->setValue(kDefaultTimeScale);
+    scrollOffset_ = truncToInt((kEndViewMs - static_cast<double>(spline_.lastTime())) / kDefaultTimeScale);
 }
 
 void SplineEditorWindow::splitSelected() {
@@ -308,14 +335,38 @@ void SplineEditorWindow::unsplitSelected() {
 
 bool SplineEditorWindow::acceptName(const std::string& name) {
     if (SplineRegistry::isPlainName(name)) return true;
-    showError("refusing spline name " + name);
+    const bool blank = name.find_first_not_of(" \t") == std::string::npos;
+    showError(blank ? std::string("refusing an empty spline name") : "refusing spline name " + name);
     return false;
 }
 
 void SplineEditorWindow::saveSpline() {
     if (!acceptName(spline_.name())) return;
     const std::string path = SplineRegistry::pathFor(spline_.name());
-    if (!saveSplineFile(spline_)) showError("could not save spline to " + path);
+    if (!saveSplineFile(spline_)) {
+        showError("could not save spline to " + path);
+        return;
+    }
+    markSaved();
+    showInfo("saved spline to " + path);
+}
+
+void SplineEditorWindow::markSaved() { savedState_ = shapeAndPoints(); }
+
+std::vector<std::string> SplineEditorWindow::shapeAndPoints() const {
+    // The file's lines but its name: a spline renamed after its save is still saved.
+    std::vector<std::string> lines = demomath::splineFileLines(spline_);
+    std::erase_if(lines, [](const std::string& line) { return line.rfind("name = ", 0) == 0; });
+    return lines;
+}
+
+bool SplineEditorWindow::hasUnsavedChanges() const { return shapeAndPoints() != savedState_; }
+
+std::optional<RecoveryFile> SplineEditorWindow::writeRecoveryFile() const {
+    if (!hasUnsavedChanges()) return std::nullopt;
+    const std::string name = SplineRegistry::isPlainName(spline_.name()) ? spline_.name() : kRegisteredName;
+    const std::string path = demomath::recoveryPathFor(name);
+    return RecoveryFile{path, demomath::saveRecoveryFile(spline_, path)};
 }
 
 void SplineEditorWindow::reloadSpline() {
@@ -339,6 +390,7 @@ void SplineEditorWindow::reloadSpline() {
     bias_->setValue(spline_.bias());
     tension_->setValue(spline_.tension());
     splineType_->setSelected(spline_.type());
+    markSaved();
     showInfo(labelNumber("reloaded " + path + " with ", spline_.pointCount()) + " points");
 }
 
@@ -368,6 +420,8 @@ void SplineEditorWindow::renameFromDialog(const std::string& name) {
     removeAllPoints();
     nameField_->setText(name);
     spline_.setName(name);
+    // A new spline has nothing unsaved yet.
+    markSaved();
 }
 
 void SplineEditorWindow::openTextDialog(const std::string& tag, const std::string& message) {
@@ -377,6 +431,10 @@ void SplineEditorWindow::openTextDialog(const std::string& tag, const std::strin
 }
 
 void SplineEditorWindow::onAction(const std::string& name) {
+    // The window hears clicks on greyed-out buttons too; they must change nothing. The states
+    // are brought up to date first: an earlier action of this frame may have changed them.
+    refreshButtonStates();
+    if (const GUIWidget* button = findChild(name); button != nullptr && !button->isEnabled()) return;
     using Action = void (SplineEditorWindow::*)();
     // "set point value" and "save spline as" do nothing yet.
     static const std::pair<const char*, Action> actions[] = {
@@ -409,8 +467,11 @@ void SplineEditorWindow::onDialogResult(const std::string& tag, const DialogResu
     }
 }
 
+bool SplineEditorWindow::snapping() const { return input().isKeyDown(platform::vk::Shift); }
+
 void SplineEditorWindow::draw() {
     drawFrame();
+    drawBeatLines();
     if (showTimeMarkers_->isChecked()) drawTimeMarkers();
     if (spline_.pointCount() > 0) {
         const SplineEditorMapping a = axes();
@@ -430,6 +491,14 @@ void SplineEditorWindow::draw() {
 void SplineEditorWindow::drawCurve(const SplineEditorMapping& axes, int from, int to) {
     curve_.sample(spline_, axes, from, to);
     curve_.draw(kCurve);
+}
+
+void SplineEditorWindow::drawBeatLines() const {
+    const democore::SongAnalysis* song = shownSong();
+    if (song == nullptr) return;
+    const SplineEditorMapping a = axes();
+    demogui::drawBeatLines(*song, {[a](int t) { return a.timeToX(t); }, [a](int x) { return a.xToTime(x); }}, y_,
+                           y_ + height_, input().screenWidth);
 }
 
 void SplineEditorWindow::drawTimeMarkers() const {

@@ -5,8 +5,11 @@
 // looks that name up sees the edits at once.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "gui/gui_recovery.h"
 #include "gui/gui_window.h"
 #include "gui/spline_curve.h"
 #include "gui/spline_editor_mapping.h"
@@ -52,6 +55,15 @@ public:
     SplineEditorMapping axes() const { return {scrollOffset_, timeScale_, y_, height_}; }
     // The curve as sampled by the last draw.
     const SplineCurve& curve() const { return curve_; }
+    // Screen pixels from the window's left edge to where the control panel ends; time 0 and
+    // "go to spline start" put the spline right of it.
+    int panelRight() const { return panelRight_; }
+
+    // Points, type or parameters differ from what was last saved, reloaded or started afresh.
+    bool hasUnsavedChanges() const;
+    // With unsaved changes, the spline's whole file to "data/splines/<name>.unsaved.txt" (the
+    // registered name when the current one cannot be a file); nothing otherwise.
+    std::optional<RecoveryFile> writeRecoveryFile() const;
 
     static constexpr const char* kRegisteredName = "testispline";
     // Pixels within which a click picks a point.
@@ -68,6 +80,10 @@ private:
     void buildTextFields(int lh);
 
     void readWidgets();
+    // Greys out what cannot act now: "delete point" without a selection, saving without points.
+    void refreshButtonStates();
+    // Type, stiffness, bias and tension from their widgets into the spline.
+    void applyShapeControls();
     void updateStatusLine();
     // The selection as an index that exists, -1 otherwise.
     int validSelection() const;
@@ -92,12 +108,22 @@ private:
     void askEffect();
     void askTestText();
 
+    // The spline as it stands is the saved one from now on.
+    void markSaved();
+    std::vector<std::string> shapeAndPoints() const;
+
+    // Shift held: an added or dragged point lands on the song's nearest beat.
+    bool snapping() const;
+    // The song's beats across the editing area, beneath the curve.
+    void drawBeatLines() const;
     void drawTimeMarkers() const;
     void drawPoints() const;
     void drawSpanMarkers() const;
 
     int selectedPoint_ = -1;
     int scrollOffset_ = 0;
+    int panelRight_ = 0;
+    std::vector<std::string> savedState_;
     float timeScale_ = 8.0f;
     int editMode_ = kAddPoints;
     demomath::Spline spline_;

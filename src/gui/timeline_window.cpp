@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "demo/demo.h"
@@ -12,6 +13,7 @@
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
+#include "gui/song_timing_drawing.h"
 
 namespace demogui {
 namespace {
@@ -29,6 +31,13 @@ constexpr int kLabelInset = 15;
 // under an entry is centred on its right edge (flags 40).
 constexpr int kOverLine = 48;
 constexpr int kCentredBelow = 40;
+// The waveform stays this far inside the strip's top and bottom edges.
+constexpr int kEnvelopeMargin = 5;
+
+// Room kept between two labels of one line.
+constexpr int kLabelGap = 8;
+// The strip behind the rows lets the frame show through: the poem stands mid-screen.
+constexpr float kStripAlpha = 0.45f;
 
 bool onScreen(int x0, int x1, int screenWidth) { return x0 <= screenWidth && x1 >= 0; }
 
@@ -36,6 +45,95 @@ TimelineBox box(int x0, int x1, int top, const std::string& label) {
     TimelineBox b{x0, x1, top, {}, {}};
     b.labels.push_back({x0 + kLabelInset, top + 10, label, kTextTopLeft});
     return b;
+}
+
+// The longest start of the text that is at most `room` pixels wide.
+std::string clipped(const std::string& text, int room) {
+    std::string result = text;
+    while (!result.empty() && textWidth(result) > room) result.pop_back();
+    return result;
+}
+
+// The box's text labels (those at its top left), which move together.
+std::vector<TimelineLabel*> textLabels(TimelineBox& b) {
+    std::vector<TimelineLabel*> labels;
+    for (TimelineLabel& label : b.labels) {
+        if (label.flags == kTextTopLeft) labels.push_back(&label);
+    }
+    return labels;
+}
+
+int widest(const std::vector<TimelineLabel*>& labels) {
+    int width = 0;
+    for (const TimelineLabel* label : labels) width = std::max(width, textWidth(label->text));
+    return width;
+}
+
+// Labels of one row that never print over each other. A box that began left of the strip
+// keeps its label at the strip's left edge, inside the box, while it runs. Labels then take
+// the first of `lines` text lines where the one before has ended; with every line taken, the
+// label before on the line that frees first is cut short where this one begins.
+void arrangeLabels(std::vector<TimelineBox>& boxes, int lines, int lineStep) {
+    struct Placed {
+        std::vector<TimelineLabel*> labels;
+        int x = 0;
+        int limit = 0;  // no text beyond this x
+    };
+    std::vector<Placed> placed;
+    for (TimelineBox& b : boxes) {
+        Placed p{textLabels(b), 0, std::numeric_limits<int>::max()};
+        if (p.labels.empty()) continue;
+        p.x = p.labels.front()->x;
+        if (b.x0 < 0) {
+            p.x = kLabelInset;
+            p.limit = b.x1 - 2;
+        }
+        placed.push_back(std::move(p));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    std::vector<Placed*> lastOnLine(static_cast<std::size_t>(std::max(lines, 1)), nullptr);
+    const auto endOf = [](const Placed* p) {
+        return p == nullptr ? std::numeric_limits<int>::min() : std::min(p->x + widest(p->labels), p->limit);
+    };
+    for (Placed& p : placed) {
+        std::size_t line = 0;
+        while (line < lastOnLine.size() && endOf(lastOnLine[line]) + kLabelGap > p.x) ++line;
+        if (line == lastOnLine.size()) {
+            line = 0;
+            for (std::size_t k = 1; k < lastOnLine.size(); ++k) {
+                if (endOf(lastOnLine[k]) < endOf(lastOnLine[line])) line = k;
+            }
+            lastOnLine[line]->limit = std::min(lastOnLine[line]->limit, p.x - kLabelGap);
+        }
+        lastOnLine[line] = &p;
+        for (TimelineLabel* label : p.labels) {
+            label->y += static_cast<int>(line) * lineStep;
+            label->x = p.x;
+        }
+    }
+    for (Placed& p : placed) {
+        for (TimelineLabel* label : p.labels) label->text = clipped(label->text, p.limit - p.x);
+    }
+}
+
+// Numbers under the boxes (the entries' end times): one that would print over the one before
+// is left out.
+void dropOverlappingNumbers(std::vector<TimelineBox>& boxes) {
+    int lastEnd = std::numeric_limits<int>::min();
+    for (TimelineBox& b : boxes) {
+        std::vector<TimelineLabel> kept;
+        for (TimelineLabel& label : b.labels) {
+            if (label.flags == kTextTopLeft) {
+                kept.push_back(std::move(label));
+                continue;
+            }
+            const int half = textWidth(label.text) / 2;
+            if (label.x - half < lastEnd + kLabelGap) continue;
+            lastEnd = label.x + half;
+            kept.push_back(std::move(label));
+        }
+        b.labels = std::move(kept);
+    }
 }
 
 }  // namespace
@@ -102,7 +200,24 @@ TimelineLayout TimelineWindow::layout(int now) const {
         }
         result.triggers.push_back(std::move(b));
     }
+
+    // Within a 50-pixel row an entry's two lines fit once; an event's or a list's one line twice.
+    const int lineStep = lineHeight(1);
+    const int lines = std::max(1, (kRowHeight - 10) / std::max(lineStep, 1));
+    arrangeLabels(result.entries, 1, lineStep);
+    dropOverlappingNumbers(result.entries);
+    arrangeLabels(result.events, lines, lineStep);
+    arrangeLabels(result.triggers, lines, lineStep);
     return result;
+}
+
+void TimelineWindow::drawFrame() {
+    democore::setLineWidth(1.0f);
+    const WindowPalette& palette = windowPalette();
+    Color4 strip = palette.windowBackground;
+    strip.a = kStripAlpha;
+    fillRect(x_, y_, width_, height_, strip);
+    drawRectOutline(x_, y_, width_, height_, palette.windowBorder);
 }
 
 void TimelineWindow::draw() {
@@ -112,12 +227,23 @@ void TimelineWindow::draw() {
     democore::TextureManager::instance().resetTextureUnits();
 
     const int now = democore::DemoSystem::instance().getTime();
+    drawSongTiming(now);
     drawMarkers(now);
     const TimelineLayout rows = layout(now);
     for (const auto* row : {&rows.entries, &rows.events, &rows.triggers}) {
         for (const TimelineBox& b : *row) drawBox(b);
     }
     drawChildren();
+}
+
+void TimelineWindow::drawSongTiming(int now) const {
+    const democore::SongAnalysis* song = shownSong();
+    if (song == nullptr) return;
+    const int w = input().screenWidth;
+    const SongTimeAxis axis{[now, w](int t) { return timeToX(t, now, w); },
+                            [now, w](int x) { return now + (x - w / 2) * kMsPerPixel; }};
+    drawEnvelope(*song, axis, y_ + height_ / 2, height_ / 2 - kEnvelopeMargin, w);
+    drawBeatLines(*song, axis, y_, y_ + height_, w);
 }
 
 void TimelineWindow::drawMarkers(int now) const {
@@ -133,7 +259,10 @@ void TimelineWindow::drawMarkers(int now) const {
     }
     const int xj = timeToX(democore::DemoSystem::instance().getJumpTime(), now, w);
     drawLine(xj, y_, xj, bottom, kBlue);
-    drawTextBlack(xj, bottom - 30, "jump time", kTextTopLeft);
+    // Close to the demo's end the two labels would run into each other: this one goes a line lower.
+    const bool nearEnd = demo_ != nullptr &&
+                         std::abs(xj - timeToX(demo_->getEndTime(), now, w)) < textWidth("demo end") + kLabelGap;
+    drawTextBlack(xj, bottom - 30 + (nearEnd ? lineHeight(1) : 0), "jump time", kTextTopLeft);
 }
 
 void TimelineWindow::drawBox(const TimelineBox& b) {

@@ -1,6 +1,6 @@
 // View 1's strip: the demo's timeline entries, events and trigger lists as boxes on a time axis
 // at 100 ms a pixel, with now at the centre of the screen, and markers for now, the demo's end
-// and the jump time. It only shows; it takes no input.
+// and the jump time, over the song's waveform and beat lines. It only shows; it takes no input.
 #pragma once
 
 #include <string>
@@ -49,6 +49,8 @@ public:
     void setDemo(const democore::Demo* demo) { demo_ = demo; }
     void build() override {}
     void draw() override;
+    // Outlined like every window, but filled thinly: the frame behind shows through.
+    void drawFrame() override;
     // A display only: the time moves with the core's keys, not with clicks on the strip.
     bool handleInput() override { return false; }
 
@@ -61,6 +63,8 @@ public:
     static constexpr int kRowHeight = 50;
 
 private:
+    // The song's waveform and beat lines, beneath everything else.
+    void drawSongTiming(int now) const;
     void drawMarkers(int now) const;
     static void drawBox(const TimelineBox& box);
 

@@ -19,11 +19,27 @@ struct SharedDevice {
     int rate = 0;
     int channels = 0;
     std::vector<Mixer*> mixers;
+    // Offline: no device and no SDL; the mixers are pulled by renderOfflineOutput.
+    bool offline = false;
+    int offlineRate = 0;
+    int offlineChannels = 0;
 };
 
+constexpr const char* kOfflineDriver = "offline";
+
+// The device's lock, around changes to the mixer list; offline there is no other thread.
+void lockDevice(const SharedDevice& device) {
+    if (device.id != 0) SDL_LockAudioDevice(device.id);
+}
+void unlockDevice(const SharedDevice& device) {
+    if (device.id != 0) SDL_UnlockAudioDevice(device.id);
+}
+
+// Never destroyed: the device's thread may mix until the process ends, and a destructor run at
+// exit would free the list it walks (as would an AudioSystem closed by a later destructor).
 SharedDevice& sharedDevice() {
-    static SharedDevice device;
-    return device;
+    static SharedDevice* const device = new SharedDevice;
+    return *device;
 }
 
 void SDLCALL mixCallback(void* user, Uint8* stream, int length) {
@@ -150,8 +166,35 @@ AudioResult AudioSystem::getVersion(unsigned& version) const {
     return AudioResult::ok;
 }
 
+bool AudioSystem::useOfflineOutput(int sampleRate, int channels) {
+    SharedDevice& shared = sharedDevice();
+    if (!shared.mixers.empty() || sampleRate < 8000 || sampleRate > 192000 || channels < 1 || channels > 8)
+        return false;
+    shared.offline = true;
+    shared.offlineRate = sampleRate;
+    shared.offlineChannels = channels;
+    return true;
+}
+
+void AudioSystem::useDeviceOutput() {
+    SharedDevice& shared = sharedDevice();
+    if (!shared.mixers.empty()) return;
+    shared.offline = false;
+}
+
+bool AudioSystem::offlineOutput() { return sharedDevice().offline; }
+
+void AudioSystem::renderOfflineOutput(float* out, int frames) {
+    SharedDevice& shared = sharedDevice();
+    if (!shared.offline || frames <= 0) return;
+    const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(shared.offlineChannels);
+    std::fill(out, out + samples, 0.0f);
+    for (Mixer* mixer : shared.mixers) mixer->mixInto(out, frames);
+    clipSamples(out, samples);
+}
+
 AudioResult AudioSystem::startSubsystem() {
-    if (holdsSubsystem_) return AudioResult::ok;
+    if (holdsSubsystem_ || sharedDevice().offline) return AudioResult::ok;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         holdsSubsystem_ = true;
         return AudioResult::ok;
@@ -174,6 +217,11 @@ bool AudioSystem::switchToDummyDriver(const std::string& reason) {
 
 AudioResult AudioSystem::getDriverCaps(int driver, unsigned& caps, SpeakerMode& speakerMode) {
     if (const AudioResult started = startSubsystem(); started != AudioResult::ok) return started;
+    if (sharedDevice().offline) {
+        caps = kCapsHardwareEmulated;
+        speakerMode = modeForChannels(sharedDevice().offlineChannels);
+        return driver == 0 ? AudioResult::ok : AudioResult::invalidDriver;
+    }
     if (!isDriverIndex(driver)) return AudioResult::invalidDriver;
     const std::string name = currentDriver();
     caps = (name == "dummy" || name == "disk") ? kCapsHardwareEmulated : 0;
@@ -184,6 +232,10 @@ AudioResult AudioSystem::getDriverCaps(int driver, unsigned& caps, SpeakerMode& 
 
 AudioResult AudioSystem::getDriverName(int driver, std::string& name) {
     if (const AudioResult started = startSubsystem(); started != AudioResult::ok) return started;
+    if (sharedDevice().offline) {
+        name = kOfflineDriver;
+        return driver == 0 ? AudioResult::ok : AudioResult::invalidDriver;
+    }
     if (!isDriverIndex(driver)) return AudioResult::invalidDriver;
     name = currentDriver();
     if (const char* device = SDL_GetAudioDeviceName(driver, 0)) name += std::string(": ") + device;
@@ -237,16 +289,22 @@ void AudioSystem::attach(int maxChannels) {
     mixer_ = std::make_shared<Mixer>(shared.rate, shared.channels, maxChannels);
     sampleRate_ = shared.rate;
     speakerMode_ = modeForChannels(shared.channels);
-    outputDriver_ = currentDriver();
-    SDL_LockAudioDevice(shared.id);
+    outputDriver_ = shared.offline ? kOfflineDriver : currentDriver();
+    lockDevice(shared);
     shared.mixers.push_back(mixer_.get());
-    SDL_UnlockAudioDevice(shared.id);
+    unlockDevice(shared);
 }
 
 AudioResult AudioSystem::init(int maxChannels) {
     if (mixer_) return AudioResult::alreadyInitialised;
     if (maxChannels < 1 || maxChannels > 4096) return AudioResult::invalidParam;
     if (const AudioResult started = startSubsystem(); started != AudioResult::ok) return started;
+    if (SharedDevice& shared = sharedDevice(); shared.offline) {
+        shared.rate = shared.offlineRate;
+        shared.channels = shared.offlineChannels;
+        attach(maxChannels);
+        return AudioResult::ok;
+    }
     if (sharedDevice().id == 0 && !openSharedDevice()) {
         if (speakerMode_ != SpeakerMode::stereo) return AudioResult::outputCreateBuffer;
         if (!switchToDummyDriver(SDL_GetError()) || !openSharedDevice()) return AudioResult::outputFailed;
@@ -258,10 +316,10 @@ AudioResult AudioSystem::init(int maxChannels) {
 void AudioSystem::close() {
     SharedDevice& shared = sharedDevice();
     if (mixer_) {
-        SDL_LockAudioDevice(shared.id);
+        lockDevice(shared);
         std::erase(shared.mixers, mixer_.get());
-        SDL_UnlockAudioDevice(shared.id);
-        if (shared.mixers.empty()) {
+        unlockDevice(shared);
+        if (shared.mixers.empty() && shared.id != 0) {
             SDL_CloseAudioDevice(shared.id);
             shared.id = 0;
         }

@@ -79,9 +79,21 @@ public:
     [[nodiscard]] AudioResult createSound(std::vector<std::uint8_t> bytes, std::unique_ptr<AudioSound>& sound);
     [[nodiscard]] AudioResult playSound(const AudioSound& sound, bool paused, AudioChannel& channel);
 
-    // The SDL driver the device runs on ("pulseaudio", "dummy", ...); empty before init.
+    // The SDL driver the device runs on ("pulseaudio", "dummy", ...), or "offline"; empty before init.
     const std::string& outputDriver() const { return outputDriver_; }
     int outputRate() const { return sampleRate_; }
+
+    // For a video export: every system initialised from now on mixes into one output of the
+    // process that no device plays. renderOfflineOutput pulls it, exactly as many frames as the
+    // caller asks for whenever it asks, so the sound follows the video's frames rather than a
+    // clock. Only while no system is initialised.
+    [[nodiscard]] static bool useOfflineOutput(int sampleRate, int channels);
+    // Back to the audio device, for the systems initialised after this; for tests.
+    static void useDeviceOutput();
+    static bool offlineOutput();
+    // The next `frames` interleaved frames of the offline output: every playing channel of every
+    // system, mixed and clipped as the device's callback does. Silence when there is none.
+    static void renderOfflineOutput(float* out, int frames);
 
     static constexpr unsigned kMinimumVersion = 0x020000;
 

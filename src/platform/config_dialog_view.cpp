@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "platform/stop_signals.h"
 
 using democore::Log;
 
@@ -166,6 +167,13 @@ void drainEvents() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
+// Ctrl+C or SIGTERM while the dialog waits for an answer: it closes as its cancel button does.
+gboolean cancelOnStopSignal(gpointer dialog) {
+    if (caughtStopSignal() == 0) return G_SOURCE_CONTINUE;
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    return G_SOURCE_REMOVE;
+}
+
 }  // namespace
 
 DialogOutcome showConfigDialog(const std::string& title, const std::string& picturePath, ConfigChoices& choices) {
@@ -178,7 +186,10 @@ DialogOutcome showConfigDialog(const std::string& title, const std::string& pict
 
     Controls controls;
     GtkWidget* dialog = buildDialog(title, picture, choices, controls);
+    const guint signalWatch = g_timeout_add(100, cancelOnStopSignal, dialog);
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    // Gone already when it closed the dialog.
+    if (GSource* watch = g_main_context_find_source_by_id(nullptr, signalWatch)) g_source_destroy(watch);
     const bool ok = response == GTK_RESPONSE_OK;
     if (ok) readControls(controls, choices);
 

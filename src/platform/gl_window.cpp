@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "base/log.h"
+#include "platform/display_loss.h"
 #include "platform/gl_view.h"
 #include "platform/message_box.h"
 
@@ -18,6 +21,7 @@ const std::string kModeNotSupported = kPrefix + "haettua resoluutiota ei tueta!\
 const std::string kCannotSetFormat = kPrefix + "ei voinut asettaa haettua resoa!\n";
 const std::string kNoContext = kPrefix + "ei voinut luoda GL-device contexia!\n";
 const std::string kCannotActivate = kPrefix + "ei voinut aktivoida rendreing contexia\n";
+const char* const kDisplayLost = "the display was lost (the X server closed the connection): ending the run";
 
 std::string registrationFailed(const std::string& className) {
     return kPrefix + className + " luokan rekister\xf6inti ep\xe4onnistui!\n";
@@ -110,6 +114,7 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen, bo
     SDL_SetWindowInputFocus(window_);
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     SDL_DisableScreenSaver();
+    watchDisplayOf(window_);
     return true;
 }
 
@@ -151,7 +156,23 @@ void GLWindow::switchToFullscreen(int frequency) {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
+bool GLWindow::displayGone() {
+    if (!displayGone_ && displayLost()) {
+        displayGone_ = true;
+        acknowledgeDisplayLoss();
+        Log::line(kDisplayLost);
+        std::fprintf(stderr, "%s\n", kDisplayLost);
+    }
+    return displayGone_;
+}
+
 bool GLWindow::kill() {
+    if (window_ != nullptr && displayGone()) {
+        // Every X call would fail or wait for ever on the dead connection: the handles are
+        // forgotten, and the process's end frees them.
+        window_ = nullptr;
+        context_ = nullptr;
+    }
     if (window_ != nullptr) {
         if (context_ != nullptr) {
             SDL_GL_MakeCurrent(window_, nullptr);
@@ -170,11 +191,19 @@ bool GLWindow::kill() {
 MessageStep GLWindow::processMessages() {
     input_.beginMessageStep();
     MessageStep step;
+    if (window_ != nullptr && displayGone()) {
+        step.displayLost = true;
+        return step;
+    }
+    // Without video there are no window events; a replay may still feed the input.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return step;
     SDL_Event event;
     while (SDL_PollEvent(&event) > 0) {
         step.anyMessage = true;
         handle(event, step);
     }
+    // The loss may surface while the events are read.
+    step.displayLost = window_ != nullptr && displayGone();
     return step;
 }
 
@@ -200,29 +229,33 @@ void GLWindow::handle(const SDL_Event& event, MessageStep& step) {
         case SDL_KEYDOWN: {
             // Alt combinations and F10 are system keys: they never reach the key arrays.
             const int key = virtualKeyFromSdl(event.key.keysym.sym);
-            if ((event.key.keysym.mod & KMOD_ALT) == 0 && key != vk::F10) input_.keyPressed(key);
+            if ((event.key.keysym.mod & KMOD_ALT) != 0 || key == vk::F10) break;
+            input_.apply(InputEvent::key(event.key.repeat != 0 ? InputEvent::Kind::KeyRepeat : InputEvent::Kind::KeyDown, key));
             break;
         }
         case SDL_KEYUP:
             // Always released, so a key let go while Alt is held does not stay down.
-            input_.keyReleased(virtualKeyFromSdl(event.key.keysym.sym));
+            input_.apply(InputEvent::key(InputEvent::Kind::KeyUp, virtualKeyFromSdl(event.key.keysym.sym)));
             break;
         case SDL_MOUSEMOTION:
             input_.mouseMoved(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            const int button = event.button.button == SDL_BUTTON_LEFT    ? kLeftButton
+                               : event.button.button == SDL_BUTTON_RIGHT ? kRightButton
+                                                                         : 0;
+            if (button == 0) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (event.button.button == SDL_BUTTON_LEFT) input_.leftButton(down);
-            if (event.button.button == SDL_BUTTON_RIGHT) input_.rightButton(down);
-            if (down && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
-                input_.mouseMoved(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            }
+            // A press lands where it happened, even when no motion event told of that place.
+            const auto x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
+            if (down) input_.mouseMoved(x, y);
+            input_.apply(InputEvent::button(down, button));
             break;
         }
         case SDL_MOUSEWHEEL: {
             const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            input_.wheelTurned(notches);
+            if (notches != 0) input_.wheelTurned(notches);
             break;
         }
         default:
@@ -231,11 +264,11 @@ void GLWindow::handle(const SDL_Event& event, MessageStep& step) {
 }
 
 void GLWindow::setTitle(const std::string& text) {
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, text.c_str());
+    if (window_ != nullptr && !displayGone()) SDL_SetWindowTitle(window_, text.c_str());
 }
 
 void GLWindow::swapBuffers() {
-    if (window_ != nullptr) SDL_GL_SwapWindow(window_);
+    if (window_ != nullptr && !displayGone()) SDL_GL_SwapWindow(window_);
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@ struct MessageStep {
     bool anyMessage = false;  // at least one message was read
     bool quit = false;        // the quit message was among them
     int quitCode = 0;         // its code (0: the window was closed)
+    bool displayLost = false; // the X server went away: the run must end
 };
 
 // The sample counts tried in order for a request: the asked count, then 2, then none.
@@ -48,7 +49,8 @@ public:
     // The view that size messages resize; not owned.
     void attachView(GLView* view) { view_ = view; }
 
-    bool exists() const { return window_ != nullptr; }
+    // False once the display is lost: nothing can be drawn or shown any more.
+    bool exists() const { return window_ != nullptr && !displayGone_; }
     bool isKeyDown(int virtualKey) const { return input_.isKeyDown(virtualKey); }
     bool isKeyHit(int virtualKey) const { return input_.isKeyHit(virtualKey); }
     float getMouseX() const { return input_.mouseX(); }
@@ -68,6 +70,8 @@ private:
     [[nodiscard]] bool openWithSamples(const std::vector<int>& attempts, unsigned flags);
     void switchToFullscreen(int frequency);
     void handle(const SDL_Event& event, MessageStep& step);
+    // Whether the display is gone; says so in the log and on stderr the first time it is seen.
+    bool displayGone();
 
     InputState input_;
     GLView* view_ = nullptr;
@@ -81,6 +85,7 @@ private:
     bool fullscreen_ = false;
     bool alwaysOnTop_ = false;
     bool active_ = true;
+    bool displayGone_ = false;
     std::string className_ = "DemoGL";
 };
 

@@ -1,6 +1,7 @@
 #include "platform/video_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -56,7 +57,12 @@ std::vector<std::string> encoderCommand(const EncoderSettings& s) {
                                      "-f", "rawvideo", "-pix_fmt", "rgba", "-s",
                                      std::to_string(s.width) + "x" + std::to_string(s.height), "-framerate",
                                      std::to_string(s.fps), "-i", "pipe:0"};
-    if (s.songPath.empty()) {
+    if (s.liveSoundRate > 0) {
+        // The sound arrives as it is mixed, in step with the frames, on the child's descriptor 3.
+        const char* format = std::endian::native == std::endian::little ? "f32le" : "f32be";
+        args.insert(args.end(), {"-f", format, "-ar", std::to_string(s.liveSoundRate), "-ac",
+                                 std::to_string(s.liveSoundChannels), "-i", "pipe:3"});
+    } else if (s.songPath.empty()) {
         args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000"});
     } else {
         // Seeking on the input decodes up to the start, so sound begins at the first frame's time.
@@ -64,9 +70,13 @@ std::vector<std::string> encoderCommand(const EncoderSettings& s) {
     }
     args.insert(args.end(), {"-map", "0:v:0", "-map", "1:a:0",
                              // GL rows run bottom-up.
-                             "-vf", "vflip",
-                             // A song that ends early is padded with silence up to the last frame.
-                             "-af", "apad", "-t", seconds(s.frameCount, s.fps)});
+                             "-vf", "vflip"});
+    if (s.frameCount > 0) {
+        // A song that ends early is padded with silence up to the last frame; live sound comes
+        // in step with the frames and ends with them.
+        if (s.liveSoundRate == 0) args.insert(args.end(), {"-af", "apad"});
+        args.insert(args.end(), {"-t", seconds(s.frameCount, s.fps)});
+    }
     const std::vector<std::string> codecs = codecArguments(s.container);
     args.insert(args.end(), codecs.begin(), codecs.end());
     args.push_back(s.outputPath);
@@ -77,10 +87,17 @@ bool encoderAvailable() { return !findOnPath(kProgram).empty(); }
 
 bool VideoEncoder::start(const EncoderSettings& settings) {
     frameBytes_ = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height) * 4;
-    return process_.start(encoderCommand(settings));
+    const bool live = settings.liveSoundRate > 0;
+    soundFrameBytes_ = live ? static_cast<std::size_t>(settings.liveSoundChannels) * sizeof(float) : 0;
+    return process_.start(encoderCommand(settings), live ? 2 : 1);
 }
 
 bool VideoEncoder::writeFrame(const unsigned char* rgba) { return process_.write(rgba, frameBytes_); }
+
+bool VideoEncoder::writeSound(const float* interleaved, std::size_t frames) {
+    if (soundFrameBytes_ == 0) return false;
+    return process_.queue(1, interleaved, frames * soundFrameBytes_);
+}
 
 bool VideoEncoder::finish() { return process_.finish() == 0; }
 

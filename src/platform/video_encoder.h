@@ -1,5 +1,6 @@
 // The video encoder: an ffmpeg child process that takes raw RGBA frames (rows bottom-up, as GL
-// reads them) through a pipe and muxes them with a stretch of the song into one file.
+// reads them) through a pipe and muxes them into one file with a stretch of the song, or with
+// sound mixed while the frames are made, which comes through a second pipe.
 #pragma once
 
 #include <optional>
@@ -22,12 +23,16 @@ struct EncoderSettings {
     int height = 0;
     int fps = 60;
     int frameCount = 0;
-    std::string songPath;  // empty: a silent soundtrack
+    std::string songPath;  // empty: a silent soundtrack (unless the sound is live)
     int songStartMs = 0;
+    // Live sound: interleaved 32-bit float frames handed over with writeSound; 0 rate: none.
+    int liveSoundRate = 0;
+    int liveSoundChannels = 2;
 };
 
 // The ffmpeg command line, program name first. The soundtrack is cut or padded with silence to
-// exactly frameCount / fps seconds, so picture and sound end together.
+// exactly frameCount / fps seconds, so picture and sound end together. A frameCount of 0 leaves
+// the length to the frames written (with live sound, which ends with them).
 std::vector<std::string> encoderCommand(const EncoderSettings& settings);
 
 // Whether the encoder program can be found on PATH.
@@ -38,6 +43,8 @@ public:
     [[nodiscard]] bool start(const EncoderSettings& settings);
     // One frame of width × height × 4 bytes; false once the encoder has failed.
     [[nodiscard]] bool writeFrame(const unsigned char* rgba);
+    // Live sound for the frames written so far and the next; does not wait for the encoder.
+    [[nodiscard]] bool writeSound(const float* interleaved, std::size_t frames);
     // Waits for the file to be finished; true when the encoder succeeded.
     [[nodiscard]] bool finish();
     void abort() { process_.kill(); }
@@ -45,6 +52,7 @@ public:
 private:
     ChildProcess process_;
     std::size_t frameBytes_ = 0;
+    std::size_t soundFrameBytes_ = 0;
 };
 
 }  // namespace platform

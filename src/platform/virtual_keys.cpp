@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
 namespace platform {
 namespace {
 
@@ -45,7 +49,60 @@ constexpr KeyMapping kNamedKeys[] = {
     {SDLK_F12, vk::function(12)},
 };
 
+struct KeyName {
+    int virtualKey;
+    const char* name;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {vk::Backspace, "Backspace"},  {vk::Tab, "Tab"},           {vk::Return, "Return"},
+    {vk::Shift, "Shift"},          {vk::Control, "Control"},   {vk::Escape, "Escape"},
+    {vk::Space, "Space"},          {vk::PageUp, "PageUp"},     {vk::PageDown, "PageDown"},
+    {vk::End, "End"},              {vk::Home, "Home"},         {vk::Left, "Left"},
+    {vk::Up, "Up"},                {vk::Right, "Right"},       {vk::Down, "Down"},
+    {vk::Insert, "Insert"},        {vk::Delete, "Delete"},     {vk::LeftShift, "LeftShift"},
+    {vk::RightShift, "RightShift"}, {vk::LeftControl, "LeftControl"}, {vk::RightControl, "RightControl"},
+};
+
+bool sameLetters(const std::string& a, const char* b) {
+    const std::string other(b);
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
+
+std::string virtualKeyName(int virtualKey) {
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return std::string(1, static_cast<char>(virtualKey));
+    if (virtualKey >= vk::F1 && virtualKey <= vk::F12) return "F" + std::to_string(virtualKey - vk::F1 + 1);
+    for (const KeyName& key : kKeyNames) {
+        if (key.virtualKey == virtualKey) return key.name;
+    }
+    return std::to_string(virtualKey);
+}
+
+int virtualKeyFromName(const std::string& name) {
+    if (name.size() == 1) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    }
+    // The sided codes are what the window reports, so a written "Shift" holds a real shift key.
+    if (sameLetters(name, "Shift")) return vk::LeftShift;
+    if (sameLetters(name, "Control") || sameLetters(name, "Ctrl")) return vk::LeftControl;
+    for (const KeyName& key : kKeyNames) {
+        if (sameLetters(name, key.name)) return key.virtualKey;
+    }
+    for (int n = 1; n <= 12; ++n) {
+        if (sameLetters(name, ("F" + std::to_string(n)).c_str())) return vk::function(n);
+    }
+    int code = 0;
+    const char* end = name.data() + name.size();
+    const auto [ptr, error] = std::from_chars(name.data(), end, code);
+    if (error == std::errc() && ptr == end && code > 0 && code < kVirtualKeyCount) return code;
+    return 0;
+}
 
 int virtualKeyFromSdl(int sdlKeycode) {
     // SDL names printable keys by their lower-case character; the virtual codes use upper case.

@@ -3,6 +3,8 @@
 // outside src/platform/ sees an SDL key code.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Size of the per-key flag arrays.
@@ -44,5 +46,12 @@ constexpr int function(int n) { return F1 + n - 1; }
 
 // The virtual-key code for an SDL key code, or 0 when the engine has no code for that key.
 int virtualKeyFromSdl(int sdlKeycode);
+
+// A readable name for a code ("A", "7", "Tab", "PageDown", "F1", "LeftShift"); a code without a
+// name is written as its number.
+std::string virtualKeyName(int virtualKey);
+// The code for such a name or number, in any letter case ("Shift" and "Control" are the left
+// keys); 0 when the text names no code from 1 to 255.
+int virtualKeyFromName(const std::string& name);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "core/demo_system.h"
 #include "poemdisk/poem.h"
 #include "poemdisk/poem_view.h"
+#include "poemdisk/word_placement.h"
 #include "gfx/font_manager.h"
 #include "gfx/texture_manager.h"
 
@@ -33,14 +34,14 @@ constexpr float kBarShade = 1.0f;
 
 const WordStyle kPlainWord{};
 
-// One glyph whose top edge is widened by the word's top scale, at the word's depth.
-void emitGlyph(const Glyph& glyph, float penX, float penY, const WordStyle& style) {
+// One glyph whose top edge is widened by the word's top scale; x from the pen, y from the
+// baseline, all at depth z.
+void emitGlyph(const Glyph& glyph, float penX, float baselineY, float z, float base, const WordStyle& style) {
     const float left = static_cast<float>(glyph.xoffset) * kUnit;
     const float right = static_cast<float>(glyph.xoffset + glyph.width) * kUnit;
-    const float top = -static_cast<float>(glyph.yoffset) * kUnit + penY;
-    const float bottom = -static_cast<float>(glyph.yoffset + glyph.height) * kUnit + penY;
+    const float top = (base - static_cast<float>(glyph.yoffset)) * kUnit + baselineY;
+    const float bottom = (base - static_cast<float>(glyph.yoffset + glyph.height)) * kUnit + baselineY;
     const float s = style.topScale;
-    const float z = style.depth;
     glTexCoord2f(glyph.uLeft, glyph.vTop);
     glVertex3f(left * s + penX, top, z);
     glTexCoord2f(glyph.uRight, glyph.vTop);
@@ -49,6 +50,36 @@ void emitGlyph(const Glyph& glyph, float penX, float penY, const WordStyle& styl
     glVertex3f(right + penX, bottom, z);
     glTexCoord2f(glyph.uLeft, glyph.vBottom);
     glVertex3f(left + penX, bottom, z);
+}
+
+// The word's glyph extent around the baseline, and its advance, in world units.
+struct WordExtent {
+    WordMetrics metrics;
+    float advance = 0.0f;
+};
+
+WordExtent measureWord(const Font& font, const std::string& word, float lineStep, float xHeight) {
+    WordExtent extent;
+    extent.metrics.lineStep = lineStep;
+    extent.metrics.xHeight = xHeight;
+    const float base = static_cast<float>(font.base());
+    for (char c : word) {
+        const Glyph* glyph = font.glyphForByte(c);
+        if (glyph == nullptr) continue;
+        extent.advance += static_cast<float>(glyph->xadvance) * kUnit;
+        if (glyph->height <= 0) continue;
+        extent.metrics.ascent = std::max(extent.metrics.ascent, (base - static_cast<float>(glyph->yoffset)) * kUnit);
+        extent.metrics.descent =
+            std::max(extent.metrics.descent, (static_cast<float>(glyph->yoffset + glyph->height) - base) * kUnit);
+    }
+    return extent;
+}
+
+// Height of the lower-case letters, from the font's "x"; half the baseline when it has none.
+float xHeightOf(const Font& font) {
+    const Glyph* x = font.glyphForByte('x');
+    const float base = static_cast<float>(font.base());
+    return (x != nullptr && x->height > 0 ? base - static_cast<float>(x->yoffset) : base * 0.5f) * kUnit;
 }
 
 void quad(float x0, float y0, float x1, float y1) {
@@ -84,11 +115,14 @@ void PoemView::drawText() {
     const Glyph* blank = font->glyphForByte(' ');
     const float blankAdvance = blank != nullptr ? static_cast<float>(blank->xadvance) * kUnit : 0.0f;
     const float lineStep = static_cast<float>(font->base()) * kUnit * kLineSpacing;
+    const float base = static_cast<float>(font->base());
+    const float xHeight = xHeightOf(*font);
 
     glBegin(GL_QUADS);
     float penY = 0.0f;
     for (const std::string& line : poem_.lines()) {
         if (std::fabs(penY - eye_.y) < kVisibleHeight) {
+            const float baselineY = penY - base * kUnit;
             float penX = kLineStart;
             std::size_t start = 0;
             while (start <= line.size() && penX < kVisibleWidth) {
@@ -97,13 +131,17 @@ void PoemView::drawText() {
                 const auto found = styles_.find(word);
                 const WordStyle& style = found != styles_.end() ? found->second : kPlainWord;
                 glColor4f(style.colour.r, style.colour.g, style.colour.b, alpha_ * style.alpha);
+                // A word at its own depth is placed on the rays through its place on the line.
+                const WordExtent extent = measureWord(*font, word, lineStep, xHeight);
+                const WordPlacement place = placeWord(eye_, penX, baselineY, style.depth, extent.metrics);
+                float x = place.anchor.x;
                 for (char c : word) {
                     const Glyph* glyph = font->glyphForByte(c);
                     if (glyph == nullptr) continue;
-                    if (!Font::glyphsHidden()) emitGlyph(*glyph, penX, penY, style);
-                    penX += static_cast<float>(glyph->xadvance) * kUnit;
+                    if (!Font::glyphsHidden()) emitGlyph(*glyph, x, place.anchor.y, place.anchor.z, base, style);
+                    x += static_cast<float>(glyph->xadvance) * kUnit;
                 }
-                penX += blankAdvance;
+                penX += extent.advance * place.scale + blankAdvance;
                 start = end + 1;
             }
         }

@@ -29,7 +29,7 @@ PoetryDisk::PoetryDisk(int productionType, std::string scriptPath, const democor
       ticks_(ticks ? std::move(ticks) : TickSource(platform::milliseconds)) {
     Log::line("initializing poem disk");
     loadScript();
-    ready_ = democore::startProduction(config_, dialog);
+    ready_ = democore::startProduction(config_, dialog, democore::MusicSource::ownSongs);
     state_ = requestedState_ = DiskState::title;
     // Silence asked for in the dialog or on the command line holds for the jukebox too.
     if (ready_ && !DemoSystem::instance().isSoundOn()) jukebox_.setVolume(0.0f);
@@ -56,7 +56,8 @@ void PoetryDisk::addPoem(const PoemDescription& description) {
 }
 
 void PoetryDisk::addSongInfo(const SongInfo& song) {
-    Log::line("adding song info ", static_cast<const void*>(&song), " ", song.title, " to poetry disk");
+    // Titles only: where the record lies in memory says nothing to a reader of the log.
+    Log::line("adding song info ", song.title, " to poetry disk");
     jukebox_.addSong(song);
 }
 
@@ -127,14 +128,22 @@ void PoetryDisk::update() {
     }
 }
 
+// Every press is taken once and in the order it came, also when several fall between two
+// frames; held arrows scroll every frame.
 void PoetryDisk::handleKeys() {
     const DemoSystem& system = DemoSystem::instance();
-    const bool escape = system.keyHit(vk::Escape);
-    if (system.keyHit(vk::F1)) reload();
-    stateKeys(escape);
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (system.keyHit(vk::letter(letter))) jukebox_.requestSong(letter - 'A');
-    }
+    for (int key : system.keyPresses()) pressKey(key);
+    if (state_ != DiskState::poem || currentPoem_ == nullptr) return;
+    // Held keys count even when pressed and released between two frames.
+    const auto held = [&system](int key) { return system.keyDown(key) || system.keyHit(key); };
+    if (held(vk::Down)) currentPoem_->view().scrollBy(-kArrowScroll);
+    if (held(vk::Up)) currentPoem_->view().scrollBy(kArrowScroll);
+}
+
+void PoetryDisk::pressKey(int key) {
+    if (key == vk::F1) reload();
+    stateKey(key);
+    if (key >= vk::letter('A') && key <= vk::letter('Z')) jukebox_.requestSong(key - vk::letter('A'));
 }
 
 void PoetryDisk::reload() {
@@ -146,18 +155,14 @@ void PoetryDisk::reload() {
     }
 }
 
-void PoetryDisk::stateKeys(bool escape) {
-    const DemoSystem& system = DemoSystem::instance();
-    // Held keys count even when pressed and released between two frames.
-    const auto held = [&system](int key) { return system.keyDown(key) || system.keyHit(key); };
+void PoetryDisk::stateKey(int key) {
+    const bool escape = key == vk::Escape;
     switch (state_) {
         case DiskState::menu:
             if (escape) running_ = false;
-            if (system.keyHit(vk::digit(0))) switchToPoem(9);
-            for (int d = 1; d <= 9; ++d) {
-                if (system.keyHit(vk::digit(d))) switchToPoem(d - 1);
-            }
-            if (system.keyHit(vk::letter('C'))) requestState(DiskState::credits);
+            if (key == vk::digit(0)) switchToPoem(9);
+            if (key >= vk::digit(1) && key <= vk::digit(9)) switchToPoem(key - vk::digit(1));
+            if (key == vk::letter('C')) requestState(DiskState::credits);
             break;
         case DiskState::poem: {
             if (currentPoem_ == nullptr) {
@@ -169,10 +174,8 @@ void PoetryDisk::stateKeys(bool escape) {
                 view.startFadeOut();
                 requestState(DiskState::menu);
             }
-            if (held(vk::Down)) view.scrollBy(-kArrowScroll);
-            if (held(vk::Up)) view.scrollBy(kArrowScroll);
-            if (system.keyHit(vk::PageDown) || system.keyHit(vk::Space)) view.scrollBy(-kPageScroll);
-            if (system.keyHit(vk::PageUp) || system.keyHit(vk::Backspace)) view.scrollBy(kPageScroll);
+            if (key == vk::PageDown || key == vk::Space) view.scrollBy(-kPageScroll);
+            if (key == vk::PageUp || key == vk::Backspace) view.scrollBy(kPageScroll);
             break;
         }
         case DiskState::title:

@@ -74,7 +74,9 @@ public:
 private:
     void loadScript();
     void reload();
-    void stateKeys(bool escape);
+    // One key press: F1, the keys of the current state, the jukebox's letters.
+    void pressKey(int key);
+    void stateKey(int key);
     void drawCard(const std::vector<std::string>& lines, float scale) const;
     void drawMenu() const;
 

@@ -1,6 +1,8 @@
 // The poem disk's cards: title, menu and credits as window text; the poem state draws its view.
 #include <GL/glew.h>
 
+#include "core/demo_system.h"
+#include "poemdisk/card_layout.h"
 #include "poemdisk/poetry_disk.h"
 #include "gfx/font_manager.h"
 
@@ -27,6 +29,11 @@ constexpr float kCardY = 200.0f;
 constexpr float kCardLineStep = 40.0f;
 constexpr float kMenuX = 100.0f;
 constexpr float kMenuY = 200.0f;
+
+CardFrame windowCardFrame() {
+    const democore::DemoSystem& system = democore::DemoSystem::instance();
+    return cardFrame(system.windowWidth(), system.windowHeight());
+}
 
 void beginText(float alpha) {
     glEnable(GL_BLEND);
@@ -56,11 +63,12 @@ void PoetryDisk::draw() {
 void PoetryDisk::drawCard(const std::vector<std::string>& lines, float scale) const {
     Font* font = democore::FontManager::instance().getFont(kFontName);
     if (font == nullptr) return;
-    font->setScale(scale);
+    const CardFrame frame = windowCardFrame();
+    font->setScale(scale * frame.scale);
     beginText(fadeIn_ * fade_);
     float y = kCardY;
     for (const std::string& line : lines) {
-        font->drawText(kCardX, y, line, 1.0f, kTextFlags, true);
+        font->drawText(frame.x(kCardX), frame.y(y), line, 1.0f, kTextFlags, true);
         y += kCardLineStep;
     }
     font->setScale(1.0f);
@@ -70,14 +78,19 @@ void PoetryDisk::drawCard(const std::vector<std::string>& lines, float scale) co
 void PoetryDisk::drawMenu() const {
     Font* font = democore::FontManager::instance().getFont(kFontName);
     if (font == nullptr) return;
+    const CardFrame frame = windowCardFrame();
     font->setScale(1.0f);
+    const float lineStep = font->textHeight();  // in design pixels
+    font->setScale(frame.scale);
     beginText(fadeIn_ * fade_);
     float y = kMenuY;
     int number = 1;
     for (const auto& poem : poems_) {
-        font->drawText(kMenuX, y, std::to_string(number++) + ". " + poem->title(), 1.0f, kTextFlags, true);
-        y += font->textHeight();
+        font->drawText(frame.x(kMenuX), frame.y(y), std::to_string(number++) + ". " + poem->title(), 1.0f, kTextFlags,
+                       true);
+        y += lineStep;
     }
+    font->setScale(1.0f);
     glDisable(GL_BLEND);
 }
 

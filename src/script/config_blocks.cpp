@@ -1,6 +1,7 @@
 // "democonfig" and "timeline" bodies: the demo's settings and its timeline entries.
 #include "core/demo_context.h"
 #include "core/demo_system.h"
+#include "gfx/texture_manager.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"
 
@@ -37,6 +38,13 @@ void ScriptLoader::parseDemoConfig(DemoContext& production) {
                 ms = kFallbackTime;
             }
             production.setEndTime(ms);
+        } else if (key == "designsize") {
+            int width = 0, height = 0;
+            if (parseSize(value, width, height)) {
+                TextureManager::instance().setDesignSize({width, height});
+            } else {
+                parseError("cannot parse designsize");
+            }
         } else if (key == "jumptime") {
             if (!parseInt(value, ms)) {
                 parseError("cannot parse jumptime number");

@@ -91,10 +91,11 @@ std::optional<std::string> editedLine(std::string_view raw, const ValueEdit& edi
 }  // namespace
 
 ValueEditResult replaceParameterValues(const std::string& text, const std::vector<ValueEdit>& edits) {
-    ValueEditResult result{text, 0, {}};
+    ValueEditResult result{text, 0, {}, {}};
     // Replacing changes lengths, so the lines are found again after each edit; a script holds
     // hundreds of lines and a save a handful of edits.
-    for (const ValueEdit& edit : edits) {
+    for (std::size_t index = 0; index < edits.size(); ++index) {
+        const ValueEdit& edit = edits[index];
         const auto starts = lineStarts(result.text);
         const bool exists = edit.line >= 1 && static_cast<std::size_t>(edit.line) <= starts.size();
         std::optional<std::string> replaced;
@@ -108,6 +109,7 @@ ValueEditResult replaceParameterValues(const std::string& text, const std::vecto
         }
         if (!replaced) {
             result.notFound.push_back(edit.type + " " + edit.name + " on line " + std::to_string(edit.line));
+            result.notFoundIndices.push_back(index);
             continue;
         }
         result.text.replace(begin, end - begin, *replaced);

@@ -3,6 +3,7 @@
 // their bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct ValueEditResult {
     // The edits whose line does not hold that parameter (or not its whole value), as
     // "<type> <name> on line <n>"; their lines are left as they were.
     std::vector<std::string> notFound;
+    // The same edits by their place in the list given.
+    std::vector<std::size_t> notFoundIndices;
 };
 
 // Replaces the value tokens of each edited line: the tokens the reader takes as the value

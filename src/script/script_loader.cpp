@@ -14,6 +14,7 @@
 #include "gfx/texture_manager.h"
 #include "params/params.h"
 #include "script/loaded_script.h"
+#include "script/parameter_edits.h"
 #include "script/script_values.h"
 
 namespace democore {
@@ -145,6 +146,9 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
         // The script owns these; everything else keeps its value unless the script sets it again.
         SyncRegistry::instance().clearAll();
         Params::instance().clearAll();
+        // An empty script passes for one without settings; said once, it is no mystery.
+        if (std::none_of(lines_.begin(), lines_.end(), [](const Line& line) { return hasToken(line.text); }))
+            Log::line("script ", path, " is empty: nothing to load");
         Tokens header;
         while (nextLine(header, false)) applyBlock(header, production);
     }
@@ -157,11 +161,14 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
     record.problems = problems_;
     record.parseErrors = parseErrors_;
     record.parameterLines = parameterLines_;
+    // Values changed at run time and not saved yet are the author's latest word: they stay.
+    ParameterEdits::instance().reapply();
     return true;
 }
 
 void ScriptLoader::applyBlock(const Tokens& header, DemoContext& production) {
     const std::string& keyword = header[0];
+    currentBlock_ = keyword;
     if (keyword == "namespace") {
         if (header.size() != 2) {
             parseError("namespace declaration must have exactly 2 tokens");
@@ -232,7 +239,9 @@ bool ScriptLoader::openBody(std::string_view startMessage) {
 }
 
 bool ScriptLoader::nextBodyLine(Tokens& tokens, bool lowercase) {
-    return nextLine(tokens, lowercase) && tokens[0] != "}";
+    if (nextLine(tokens, lowercase)) return tokens[0] != "}";
+    parseError("the script ends inside the " + currentBlock_ + " block, its \"}\" is missing");
+    return false;
 }
 
 ScriptLoader::BodyEnd ScriptLoader::parseKeyValues(std::string_view startMessage, const KeyHandler& handler) {

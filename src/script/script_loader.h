@@ -85,7 +85,8 @@ private:
 
     // Consumes the "{" line; reports startMessage and answers false when the line is not one.
     bool openBody(std::string_view startMessage);
-    // The next line of the body; false at its "}" line or at the end of the lines.
+    // The next line of the body; false at its "}" line or at the end of the lines, which is
+    // reported: a script that ends inside a block has lost its end.
     bool nextBodyLine(Tokens& tokens, bool lowercase);
     BodyEnd parseKeyValues(std::string_view startMessage, const KeyHandler& handler);
 
@@ -101,6 +102,7 @@ private:
     std::size_t cursor_ = 0;
     int lastLineNumber_ = 0;
     std::string currentNamespace_;
+    std::string currentBlock_;  // the keyword of the block being read
 };
 
 }  // namespace democore

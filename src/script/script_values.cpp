@@ -51,6 +51,22 @@ bool parseInt(std::string_view token, int& value) { return parseNumber(token, va
 
 bool parseFloat(std::string_view token, float& value) { return parseNumber(token, value, true); }
 
+bool parseSize(std::string_view token, int& width, int& height) {
+    constexpr int kLargestSide = 16384;
+    const auto side = [](std::string_view text, int& value) {
+        if (text.empty() || !isDigit(text.front())) return false;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 1 &&
+               value <= kLargestSide;
+    };
+    const std::size_t x = token.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !side(token.substr(0, x), w) || !side(token.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 bool parseBool(std::string_view token, bool& value) {
     if (token == "true") {
         value = true;

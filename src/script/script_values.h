@@ -18,6 +18,10 @@ namespace democore {
 // GL_SRC_COLOR.
 [[nodiscard]] bool parseBlendFactor(std::string_view name, int& factor);
 
+// A size written as WIDTHxHEIGHT ("1280x720"): two whole numbers from 1 to 16384 and nothing
+// else. Stricter than the numbers above, since nothing sensible follows a misread size.
+[[nodiscard]] bool parseSize(std::string_view token, int& width, int& height);
+
 // tokens[first], tokens[first + 1], ... joined with single blanks; empty when there are none.
 std::string joinTokens(const std::vector<std::string>& tokens, std::size_t first);
 

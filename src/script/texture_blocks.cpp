@@ -21,12 +21,6 @@ bool parseChoice(const std::string& value, const char* whenTrue, const char* whe
     return false;
 }
 
-// The largest framebuffer the engine draws into; a larger surface could never be used.
-constexpr int kMaxRenderTargetSide = 2048;
-// All render targets together, so that many lines cannot ask for gigabytes between them:
-// sixteen of the largest size. The production uses about a tenth of it.
-constexpr std::int64_t kRenderTargetBudgetBytes = std::int64_t{16} * 2048 * 2048 * 4;
-
 }  // namespace
 
 void ScriptLoader::parseTexture(TextureOptions& options) {
@@ -78,12 +72,14 @@ void ScriptLoader::parseRenderTarget(const std::string& name) {
             parseError("rendertarget definition incomplete!");
         } else if (width > kMaxRenderTargetSide || height > kMaxRenderTargetSide) {
             parseError("rendertarget definition too large!");
-        } else if (const std::int64_t bytes = std::int64_t{width} * height * 4;
-                   textures.renderTargetBytesExcept(name) + bytes > kRenderTargetBudgetBytes) {
+        } else if (textures.renderTargetBytesExcept(name) + surfaceBytes({width, height}) > kRenderTargetBudgetBytes) {
             parseError("rendertarget exceeds the memory budget of all render targets!");
         } else {
-            textures.noteRenderTarget(name, bytes);
-            if (!existing || image.width != width || image.height != height) image = Image::blankSurface(width, height);
+            textures.noteRenderTarget(name, {width, height});
+            // A reload finds the target at the size this run made it, which may follow the output.
+            const TargetSize made = textures.madeSize({width, height});
+            if (!existing || image.width != made.width || image.height != made.height)
+                image = Image::blankSurface(made.width, made.height);
         }
     }
     if (!existing) textures.setImage(name, std::move(created));

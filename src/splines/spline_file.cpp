@@ -1,5 +1,6 @@
 #include "splines/spline_file.h"
 
+#include "base/log.h"
 #include "base/text_file.h"
 #include "script/number_format.h"
 #include "script/script_values.h"
@@ -41,7 +42,8 @@ std::vector<std::string> splineFileLines(const Spline& spline) {
     return lines;
 }
 
-void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline) {
+void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline, const std::string& path) {
+    int declared = -1;
     int twin = 0;  // a twin that fails to parse keeps the previous line's
     // Collected and sorted once at the end: points in descending order would otherwise make
     // the spline sort again for each one.
@@ -70,8 +72,15 @@ void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline) 
             twin = intOr(tokenAt(tokens, 6), twin);
             point.twin = twin;
             points.push_back(point);
+        } else if (key == "points") {
+            // Informative only, the control-point lines give the count; but fewer of them
+            // means the file lost its end.
+            declared = intOr(value, -1);
         }
-        // "points" is informative only: the control-point lines give the count.
+    }
+    if (static_cast<long long>(points.size()) < declared) {
+        democore::Log::line("spline file ", path, " is cut short: its points line counts ", declared, ", only ",
+                            points.size(), " control points are there");
     }
     spline.appendPoints(points);
 }

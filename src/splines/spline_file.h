@@ -14,7 +14,9 @@ std::vector<std::string> splineFileLines(const Spline& spline);
 
 // Applies the file's lines to the spline: name, type and parameters are replaced, control
 // points are appended to those already there. Malformed lines and fields fall back to 0 (and
-// a malformed twin to the previous line's twin); unknown lines are ignored.
-void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline);
+// a malformed twin to the previous line's twin); unknown lines are ignored. A file with fewer
+// control-point lines than its "points" line counts was cut short: the log says so, naming
+// `path`.
+void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline, const std::string& path = {});
 
 }  // namespace demomath

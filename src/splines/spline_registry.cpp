@@ -18,8 +18,10 @@ SplineRegistry& SplineRegistry::instance() {
 std::string SplineRegistry::pathFor(const std::string& name) { return "data/splines/" + name + ".txt"; }
 
 bool SplineRegistry::isPlainName(const std::string& name) {
-    // A name becomes a file name in data/splines/: it must not reach another folder.
-    return name.find_first_of("/\\") == std::string::npos;
+    // A name becomes a file name in data/splines/: it must not reach another folder, and an
+    // empty or blank one would make a hidden ".txt" or a file of blanks nobody can find.
+    const bool blank = name.find_first_not_of(" \t") == std::string::npos;
+    return !blank && name.find_first_of("/\\") == std::string::npos;
 }
 
 void SplineRegistry::add(Spline& spline) { splines_[spline.name()] = &spline; }
@@ -63,7 +65,7 @@ void SplineRegistry::load(const std::string& name, Spline& spline) const {
         democore::AssetUse::instance().failed(democore::AssetKind::Spline, path, "cannot be read");
     }
     democore::Log::line("loadspline file ", path);
-    readSplineFileLines(lines, spline);
+    readSplineFileLines(lines, spline, path);
 }
 
 }  // namespace demomath

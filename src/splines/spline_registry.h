@@ -26,7 +26,8 @@ public:
     void load(const std::string& name, Spline& spline) const;
 
     static std::string pathFor(const std::string& name);
-    // True for a name that stays a file inside data/splines/ (no folder separators).
+    // True for a name that stays a visible file inside data/splines/: not empty or blank, and
+    // without folder separators.
     static bool isPlainName(const std::string& name);
     // Forgets every entry (tests).
     void clear() { splines_.clear(); }

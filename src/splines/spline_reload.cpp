@@ -18,13 +18,21 @@ ReloadResult reloadSplineFile(Spline& spline) {
     if (!democore::readLines(path, lines, true)) return ReloadResult::Unreadable;
 
     Spline loaded;
-    readSplineFileLines(lines, loaded);
+    readSplineFileLines(lines, loaded, path);
     if (loaded.pointCount() == 0) return ReloadResult::NoPoints;
     // Assigned as a whole, so the object the registry refers to stays the same.
     loaded.setName(spline.name());
     loaded.setClamp(spline.minValue(), spline.maxValue());
     spline = std::move(loaded);
     return ReloadResult::Loaded;
+}
+
+std::string recoveryPathFor(const std::string& name) { return "data/splines/" + name + ".unsaved.txt"; }
+
+bool saveRecoveryFile(const Spline& spline, const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return democore::writeLines(path, splineFileLines(spline));
 }
 
 bool saveSplineFile(const Spline& spline) {

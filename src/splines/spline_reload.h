@@ -23,4 +23,11 @@ enum class ReloadResult {
 // False when the name is refused or the file could not be written.
 [[nodiscard]] bool saveSplineFile(const Spline& spline);
 
+// Where unsaved changes of the spline of this (plain) name are kept when the run ends:
+// "data/splines/<name>.unsaved.txt", beside the file it was not saved to.
+std::string recoveryPathFor(const std::string& name);
+// Writes the spline's complete file to that path, replacing an older one only once the new
+// one is whole, and creating data/splines/ when it is missing. False when it could not.
+[[nodiscard]] bool saveRecoveryFile(const Spline& spline, const std::string& path);
+
 }  // namespace demomath

@@ -1,11 +1,12 @@
 // Live authoring in the running program, on a private X server: a script saved while the
 // production plays changes the next frames without a key press, a mistake saved is drawn over
-// the frame, --no-watch leaves saves alone, and a slider moved in the parameter view is saved
-// into the script with the rest of the file as it was.
+// the frame, --no-watch leaves saves alone, and a slider moved in the parameter view (by a
+// replayed session) is saved into the script with the rest of the file as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "support/input_script.h"
 #include "support/program_run.h"
 #include "support/png_reader.h"
 
@@ -169,36 +170,22 @@ TEST(WatchE2E, ASliderMovedInTheParameterViewIsSavedIntoTheScript) {
                                  "    int   count =  3\n"
                                  "}\n";
     makeProbeProduction(original);
+    // Replayed in a stepped run: Tab, Ctrl + 3, then on 800 × 600 the parameter window is at
+    // (180, 35), 410 wide; with the GUI font's rows of 15 pixels the first row (the float) is at
+    // y 60 to 75, its slider from x 348 to 585 over the range 0 to 1. Pressed three quarters
+    // along and held for a few frames; then "save", at the window's top right.
+    InputScript input;
+    input.tap("Tab").chord("LeftControl", "3");
+    input.move(526, 67).event("button down 1").wait(60).event("button up 1");
+    input.click(575, 46).wait(200).tap("Escape");
+    input.save("input.txt");
     PrivateDisplay display;
     ASSERT_FALSE(display.name().empty());
-    Child child(probeProgram(), probeArgs("800x600"), {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
-    ASSERT_TRUE(waitForLog("probe blue draw"));
-    focusDemoWindow(display);
-    xdotool(display, "key Tab");
-    waitFrames(3);
-    xdotool(display, "keydown ctrl keydown 3");
-    waitFrames(3);
-    xdotool(display, "keyup 3 keyup ctrl");
-
-    // On 800 × 600 the parameter window is at (180, 35), 410 wide; with the GUI font's rows of 15
-    // pixels the first row (the float) is at y 60 to 75, its slider from x 348 to 585 over the
-    // range 0 to 1. Three quarters along:
-    xdotool(display, "mousemove 526 67");
-    waitFrames(2);
-    xdotool(display, "mousedown 1");
-    waitFrames(3);
-    xdotool(display, "mouseup 1");
-    waitFrames(2);
-    // "save", at the window's top right.
-    xdotool(display, "mousemove 575 46");
-    waitFrames(2);
-    xdotool(display, "mousedown 1");
-    waitFrames(3);
-    xdotool(display, "mouseup 1");
-    const bool saved = waitForLog("saved 1 value to data/script.txt");
-    xdotool(display, "key Escape");
-    EXPECT_EQ(child.wait(), 0);
-    ASSERT_TRUE(saved);
+    // The later --step wins: ten milliseconds a frame.
+    EXPECT_EQ(run(probeProgram(), probeArgs("800x600", {"--input", "input.txt", "--step", "10"}),
+                  {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}}),
+              0);
+    ASSERT_TRUE(logContains("saved 1 value to data/script.txt"));
 
     const std::string text = readFile("data/script.txt");
     const std::size_t at = text.find("\tfloat glow = ");

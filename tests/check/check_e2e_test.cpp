@@ -302,7 +302,7 @@ TEST(CheckE2e, AnInterruptedCheckGivesNoReport) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(playing);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 143);  // as any run stopped by SIGTERM
     EXPECT_EQ(readFile(out), "");
 }
 

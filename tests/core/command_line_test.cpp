@@ -130,3 +130,24 @@ TEST(CommandLine, CheckRunsUnseenAndUnheardAtItsOwnSizeAndStepUnlessTold) {
         EXPECT_FALSE(refused.error.empty());
     }
 }
+
+TEST(CommandLine, BeatsTakesAnOptionalFile) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> beatsOf;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"--beats"}, ""},
+        {{"--beats", "song.ogg"}, "song.ogg"},
+        {{"--beats=song.ogg"}, "song.ogg"},
+        {{"--beats", "-C", "dir"}, ""},  // an option after it is not its file
+        {{"-C", "dir", "--beats", "data/audio/x.wav"}, "data/audio/x.wav"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseCommandLine(c.args);
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.beatsOf, c.beatsOf) << (c.args.empty() ? "" : c.args.back());
+    }
+    EXPECT_EQ(parseCommandLine({"--beats", "-C", "dir"}).options.workDir, "dir");
+    EXPECT_NE(usageText("vantrelle").find("--beats [FILE]"), std::string::npos);
+}

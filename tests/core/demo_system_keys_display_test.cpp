@@ -144,6 +144,27 @@ TEST_F(SystemTest, SAndTabToggleOncePerPress) {
     EXPECT_EQ(production.keyCalls, 3);
 }
 
+// At a few frames a second a key can be pressed twice between two frames: each press toggles.
+TEST_F(SystemTest, TwoPressesBetweenTwoFramesToggleTwice) {
+    const auto twice = [this](int key) {
+        platform::InputState& input = system.window()->input();
+        input.beginMessageStep();
+        for (int i = 0; i < 2; ++i) {
+            input.keyPressed(key);
+            input.keyReleased(key);
+        }
+        system.handleKeys(production);
+    };
+    twice(vk::Tab);
+    EXPECT_FALSE(system.isGuiVisible());
+    twice(vk::letter('S'));
+    EXPECT_TRUE(system.isVolumeOn());
+    frameWithKeys({vk::Tab, vk::letter('S')}, {vk::Tab, vk::letter('S')});
+    twice(vk::Tab);
+    EXPECT_TRUE(system.isGuiVisible());
+    EXPECT_FALSE(system.isVolumeOn());
+}
+
 TEST_F(SystemTest, WithoutDeveloperModeNoKeyActsAndTheProductionIsNotAsked) {
     system.setDeveloperMode(false);
     system.clock().setTime(5000);

@@ -208,6 +208,25 @@ TEST_F(TimelineTest, SpacePausesUpdatesAndClockButDrawingGoesOn) {
     EXPECT_FALSE(system.clock().isPaused());
 }
 
+TEST_F(TimelineTest, SpacePressedTwiceBetweenTwoFramesLeavesThePlaybackRunning) {
+    auto demo = makeDemo();
+    demo->initScenes();
+    demo->start();
+    keys(*demo, {vk::Space}, {vk::Space});
+    ASSERT_FALSE(demo->isRunning());
+    platform::InputState& input = system.window()->input();
+    input.beginMessageStep();
+    for (int i = 0; i < 3; ++i) {
+        input.keyPressed(vk::Space);
+        input.keyReleased(vk::Space);
+    }
+    system.handleKeys(*demo);
+    EXPECT_TRUE(demo->isRunning());  // three presses: paused, running, paused, running
+    EXPECT_FALSE(system.clock().isPaused());
+    keys(*demo, {vk::Space, vk::Space}, {vk::Space});  // the second a repeat of the first
+    EXPECT_TRUE(demo->isRunning());
+}
+
 TEST_F(TimelineTest, F2ReleasesEveryScenePerFrameHeldAndCtrlBlocksIt) {
     auto demo = makeDemo();
     add(*demo, "b");

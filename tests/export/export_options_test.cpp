@@ -53,7 +53,9 @@ TEST(ExportOptions, ExportImpliesItsDefaults) {
     EXPECT_EQ(plain.options.width, 1280);
     EXPECT_EQ(plain.options.height, 720);
     EXPECT_TRUE(plain.options.noDialog);
-    EXPECT_TRUE(plain.options.noSound);
+    // The sound is the video's: the export mixes it offline, so it never reaches the speakers
+    // (AudioOfflineTest), and --no-sound is left to mean a silent soundtrack.
+    EXPECT_FALSE(plain.options.noSound);
     EXPECT_EQ(plain.options.fullscreen, false);
 
     const ParsedCommandLine given = parse({"--export=a.webm", "--fps", "24", "--size", "320x180", "--flash-check"});
@@ -143,4 +145,69 @@ TEST(ExportEncoder, CommandCutsTheSongToThePictureAndPicksTheContainer) {
         const auto command = platform::encoderCommand(s);
         for (const std::string& part : parts) EXPECT_NE(std::find(command.begin(), command.end(), part), command.end()) << name << " " << part;
     }
+}
+
+TEST(ExportEncoder, LiveSoundComesOnTheSecondPipeAndEndsWithTheFrames) {
+    platform::EncoderSettings s;
+    s.outputPath = "./.v.mkv.1.part";
+    s.width = 320;
+    s.height = 180;
+    s.fps = 30;
+    s.frameCount = 90;
+    s.liveSoundRate = kLiveSoundRate;
+    s.liveSoundChannels = 2;
+    s.songPath = "data/audio/ignored.ogg";
+    const auto args = platform::encoderCommand(s);
+    EXPECT_TRUE(has(args, {"-ar", "44100", "-ac", "2", "-i", "pipe:3"}));
+    EXPECT_FALSE(has(args, {"-i", "data/audio/ignored.ogg"}));
+    // Nothing to pad: the sound is exactly as long as the frames.
+    EXPECT_FALSE(has(args, {"apad"}));
+    EXPECT_TRUE(has(args, {"-t", "3.000000"}));
+    // An export that ends with the production has no length to cut to.
+    s.frameCount = 0;
+    EXPECT_FALSE(has(platform::encoderCommand(s), {"-t"}));
+}
+
+TEST(ExportFrames, EachFramesSoundStartsAtItsPictureAndNeverDrifts) {
+    for (int fps : {30, 60, 24, 7, 240}) {
+        SCOPED_TRACE(fps);
+        EXPECT_EQ(soundFramesBefore(0, fps, kLiveSoundRate), 0);
+        long long previous = 0;
+        for (long long k = 1; k <= 10 * fps; ++k) {
+            const long long now = soundFramesBefore(k, fps, kLiveSoundRate);
+            // Each frame gets its share, give or take the one sound frame that does not divide.
+            const long long share = now - previous;
+            EXPECT_GE(share, kLiveSoundRate / fps);
+            EXPECT_LE(share, kLiveSoundRate / fps + 1);
+            previous = now;
+        }
+        // Whole seconds of frames are whole seconds of sound, exactly.
+        EXPECT_EQ(previous, 10LL * kLiveSoundRate);
+    }
+    // Hours in, still exact.
+    EXPECT_EQ(soundFramesBefore(30LL * 3600 * 5, 30, kLiveSoundRate), 3600LL * 5 * kLiveSoundRate);
+}
+
+TEST(ExportFrames, TheFileIsReportedWhereTheUserFindsIt) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"--export", "out.mp4"}, "out.mp4"},
+        {{"-C", "alvesund", "--export", "out.mp4"}, "alvesund/out.mp4"},
+        {{"-C", "alvesund/", "--export", "./videos/../out.mp4"}, "alvesund/out.mp4"},
+        {{"-C", "/srv/demo", "--export", "out.webm"}, "/srv/demo/out.webm"},
+        {{"-C", "alvesund", "--export", "/tmp/out.mkv"}, "/tmp/out.mkv"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = parse(c.args);
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::Run) << parsed.error;
+        EXPECT_EQ(exportPathShown(parsed.options), c.shown);
+    }
+}
+
+TEST(ExportFrames, ProgressWithoutATotalCountsFrames) {
+    EXPECT_EQ(progressText(120, 600, 40.0), "export: 120/600 frames, 40.0 fps, 0:12 left");
+    EXPECT_EQ(progressText(120, 0, 40.0), "export: 120 frames, 40.0 fps");
 }

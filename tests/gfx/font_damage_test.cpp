@@ -45,6 +45,18 @@ TEST(FontDamage, HugeValuesAreRefusedAndBadFilesAreNamed) {
         {"huge_page", "common lineheight=1 base=1 scalew=2147483647 scaleh=4\n" + kGoodA,
          {"  font page size 2147483647x4 is not usable, keeping 256x256"},
          true},
+        {"cut in the kerning pairs",
+         "chars count=2\n" + kCommon + kGoodA +
+             "char id=86 x=0 y=0 width=10 height=12 xoffset=0 yoffset=2 xadvance=11 page=0 chnl=15\n"
+             "kernings count=3\nkerning first=65 second=86 amount=-2\nkerning first=86 sec",
+         {"  font has 2 chars", "", "  font dimensions: 256x256", "  font has 3 kerning pairs", "",
+          "  font description line has too few fields: kerning first=86 sec",
+          "font description font.fnt is cut short: only 1 of 3 kerning pairs are there"},
+         true},
+        {"cut in the chars", "chars count=95\n" + kCommon + kGoodA + "kernings count=1\n",
+         {"  font has 95 chars", "", "  font dimensions: 256x256", "  font has 1 kerning pairs", "",
+          "font description font.fnt is cut short: only 1 of 95 chars and 0 of 1 kerning pairs are there"},
+         true},
         {"empty", "", {"font description font.fnt defines no glyphs"}, false},
         {"garbage", "\x01\x02 garbage\xff\nmore = nothing\n", {"font description font.fnt defines no glyphs"}, false},
     };

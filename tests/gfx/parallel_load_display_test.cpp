@@ -4,8 +4,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/demo_system.h"
@@ -70,7 +72,7 @@ PixelLayout layoutOf(const std::string& key) {
 
 }  // namespace
 
-TEST(ParallelDecoder, HandsOutEveryResultInListOrderWhateverTheLookAhead) {
+TEST(ParallelDecoder, HandsOutEveryResultInListOrderWhateverTheWorkersAndBudget) {
     writeFolder();
     std::vector<ParallelDecoder::Job> jobs;
     std::vector<std::optional<Image>> serial;
@@ -82,9 +84,17 @@ TEST(ParallelDecoder, HandsOutEveryResultInListOrderWhateverTheLookAhead) {
             serial.push_back(democore::decodeImageQuietly(path, layout));
         }
     }
-    for (std::size_t ahead : {1u, 2u, 5u, 100u}) {
-        SCOPED_TRACE(ahead);
-        ParallelDecoder decoder(jobs, ahead);
+    // Workers, and the bytes decoded pictures may wait in: a budget of one byte lets a worker
+    // run at most one picture ahead, and must still hand out every one.
+    const std::pair<std::size_t, std::int64_t> setups[] = {
+        {1, ParallelDecoder::kDefaultBudgetBytes}, {2, ParallelDecoder::kDefaultBudgetBytes},
+        {5, ParallelDecoder::kDefaultBudgetBytes}, {100, ParallelDecoder::kDefaultBudgetBytes},
+        {2, 1},
+        {3, 1},
+    };
+    for (const auto& [workers, budget] : setups) {
+        SCOPED_TRACE(::testing::Message() << workers << " workers, budget " << budget);
+        ParallelDecoder decoder(jobs, workers, budget);
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             ASSERT_FALSE(decoder.done());
             const std::optional<Image> got = decoder.next();
@@ -96,9 +106,11 @@ TEST(ParallelDecoder, HandsOutEveryResultInListOrderWhateverTheLookAhead) {
         }
         EXPECT_TRUE(decoder.done());
     }
-    // Dropped half way: the pictures still being decoded are waited for, not left running.
+    // Dropped half way, or before anything was taken: the pictures still being decoded are
+    // waited for, not left running.
     ParallelDecoder abandoned(jobs, 4);
     (void)abandoned.next();
+    ParallelDecoder untouched(jobs, 2, 1);
 }
 
 TEST(ParallelLoad, TexturesLogLinesAndStepsMatchAOneThreadLoad) {

@@ -380,4 +380,68 @@ TEST_F(TextureManagerTest, RenderTargetIsDrawnIntoAndThenReadAsATexture) {
     EXPECT_EQ(log.messages(), expected);
 }
 
+// With a design size, the declared targets are made at the output's scale, at sizes no fixed
+// framebuffer has, without mipmaps, and each is drawn into whole with its own viewport.
+TEST_F(TextureManagerTest, TargetsThatFollowTheOutputAreMadeAndDrawnAtTheirScaledSize) {
+    REQUIRE_DEMO_WINDOW();
+    ASSERT_TRUE(manager().startFBOManager());
+    struct Target {
+        const char* name;
+        democore::TargetSize declared;
+        democore::TargetSize made;  // at 1920x1080 of a 1280x720 design
+    };
+    const Target targets[] = {
+        {"glow", {1024, 1024}, {1536, 1536}},
+        {"wide", {640, 480}, {960, 720}},
+        {"small", {128, 128}, {192, 192}},
+    };
+    for (const Target& t : targets) {
+        manager().noteRenderTarget(t.name, t.declared);
+        manager().setImage(t.name, Image::blankSurface(t.declared.width, t.declared.height));
+    }
+    manager().setImage("photo.png", solidImage(64, 64, {9, 9, 9, 255}));  // a picture keeps its size
+    manager().setDesignSize({1280, 720});
+    manager().followOutput({1920, 1080});
+    manager().uploadTextures();
+    ASSERT_EQ(manager().getImage("photo.png")->width, 64);
+    log.clear();
+
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        const Image* image = manager().getImage(t.name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, t.made.width);
+        EXPECT_EQ(image->height, t.made.height);
+        const Texture* texture = manager().getTexture(t.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(hasMipmaps(texture->glName));
+        EXPECT_EQ(textureParameter(texture->glName, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+
+        ASSERT_TRUE(manager().bindTextureFBO(t.name));
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], t.made.width);
+        EXPECT_EQ(viewport[3], t.made.height);
+        // Cleared red, then a white quad over the unit square: it must reach every corner.
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_TEXTURE_2D);
+        drawUnitQuad();
+        manager().unbindFBO();
+
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(t.made.width) * t.made.height * 4);
+        glBindTexture(GL_TEXTURE_2D, texture->glName);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        for (const auto& [x, y] : {std::pair{0, 0}, {t.made.width - 1, 0}, {0, t.made.height - 1},
+                                   {t.made.width - 1, t.made.height - 1}}) {
+            const std::uint8_t* pixel = &bytes[(static_cast<std::size_t>(y) * t.made.width + x) * 4];
+            EXPECT_EQ(pixel[1], 255) << x << "," << y;
+            EXPECT_EQ(pixel[2], 255) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(log.messages().empty()) << log.text();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace

@@ -67,6 +67,19 @@ TEST_F(DialogsTest, ButtonsSitAlongTheBottomRow) {
     EXPECT_TRUE(field(text).isEditable());
 }
 
+TEST_F(DialogsTest, TextFieldsFitInsideTheirDialog) {
+    demogui::GUIConfirmationDialog confirm;
+    demogui::GUIInfoDialog info;
+    demogui::GUITextInputDialog text;
+    for (GUIDialog* dialog : std::initializer_list<GUIDialog*>{&confirm, &info, &text}) {
+        place(*dialog);
+        const GUITextField& f = field(*dialog);
+        EXPECT_GE(f.x(), dialog->x());
+        EXPECT_LE(f.x() + f.width(), dialog->x() + dialog->width());
+        EXPECT_LE(f.y() + f.height(), dialog->y() + dialog->height());
+    }
+}
+
 TEST_F(DialogsTest, TheConfirmationDialogFinishesWithTheAnswerClicked) {
     demogui::GUIConfirmationDialog dialog;
     place(dialog);
@@ -82,7 +95,7 @@ TEST_F(DialogsTest, TheConfirmationDialogFinishesWithTheAnswerClicked) {
 TEST_F(DialogsTest, TheInfoDialogWrapsItsMessageAndFinishesWithOk) {
     demogui::GUIInfoDialog dialog;
     place(dialog);
-    EXPECT_EQ(field(dialog).getText(), "this is info text?");
+    EXPECT_EQ(dialog.message(), "this is info text?");
     dialog.setMessage("a message far too long to stand on one line of the dialog");
     const GUITextField& text = field(dialog);
     ASSERT_GT(text.lines().size(), 1u);

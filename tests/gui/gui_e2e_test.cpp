@@ -1,10 +1,11 @@
-// The GUI in the running program, on a private X server driven with xdotool: Tab shows the
-// windows over the frame, Ctrl + digit switches views, Tab hides them again, and the arrow keys
-// still move time while the GUI is shown and no field is being edited.
+// The GUI in the running program, driven by replayed input in a stepped run (no waiting on the
+// clock): Tab shows the windows over the frame, Ctrl + digit switches views, Tab hides them
+// again, and the arrow keys still move time while the GUI is shown and no field is edited.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "support/input_script.h"
 #include "support/program_run.h"
 #include "support/png_reader.h"
 
@@ -25,28 +26,11 @@ void makeProduction() {
     fs::create_symlink(data / "graphics" / "testi_0.png", "data/graphics/testi_0.png");
 }
 
-std::size_t capturedCount() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("shots")) ++count;
-    return count;
-}
-
-// Waits for n more captured frames and returns a frame drawn after the wait began (the one
-// before the newest, which may still be being written).
-DecodedPng frameAfter(std::size_t n) {
-    const std::size_t target = capturedCount() + n;
-    for (int i = 0; i < 600 && capturedCount() < target; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+// The frame captured at the time (--step 10: frame k shows k × 10 ms, from 0).
+DecodedPng frameAt(int timeMs) {
     char name[64];
-    std::snprintf(name, sizeof name, "shots/frame_%06zu.png", capturedCount() - 2);
+    std::snprintf(name, sizeof name, "shots/frame_%06d.png", timeMs / 10);
     return readPng(name);
-}
-
-void holdCtrlAnd(const PrivateDisplay& display, const std::string& digit) {
-    xdotool(display, "keydown ctrl keydown " + digit);
-    frameAfter(3);
-    xdotool(display, "keyup " + digit + " keyup ctrl");
 }
 
 // Window white over the scene's dark blue.
@@ -64,32 +48,37 @@ int differences(const DecodedPng& a, const DecodedPng& b, int x0, int y0, int x1
 
 TEST(GuiE2E, TabShowsTheWindowsCtrlDigitsSwitchViewsAndArrowsStillMoveTime) {
     makeProduction();
+    InputScript input;
+    input.at(100).move(320, 400);
+    input.at(400).tap("Tab");
+    input.at(700).chord("LeftControl", "3");
+    input.at(1100).chord("LeftControl", "2");
+    input.at(1500).chord("LeftControl", "1");
+    // Held for a frame: time leaps a second, and the release (at 1940 ms) is due at once.
+    input.at(1900).tap("Right");
+    input.at(4000).tap("Tab");
+    input.at(4500).tap("Escape");
+    input.save("input.txt");
+
     PrivateDisplay display;
     ASSERT_FALSE(display.name().empty());
-    Child child(probeProgram(),
-                {"-C", fs::current_path().string(), "--windowed", "--size", "640x480", "--samples", "0", "--no-sound",
-                 "--step", "1", "--capture", "shots"},
-                {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
-    ASSERT_TRUE(waitForLog("probe blue draw"));
-    focusDemoWindow(display);
-    xdotool(display, "mousemove 320 400");
-    const DecodedPng hidden = frameAfter(3);
+    const int exitCode =
+        run(probeProgram(),
+            {"-C", fs::current_path().string(), "--windowed", "--size", "640x480", "--samples", "0", "--no-sound",
+             "--step", "10", "--input", "input.txt", "--capture", "shots", "--capture-times",
+             "300,600,1000,1400,1800,4300"},
+            {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(exitCode, 0) << readFile("stderr.txt");
 
-    xdotool(display, "key Tab");
-    const DecodedPng viewOne = frameAfter(3);
-    holdCtrlAnd(display, "3");
-    const DecodedPng viewThree = frameAfter(3);
-    holdCtrlAnd(display, "2");
-    const DecodedPng viewTwo = frameAfter(3);
-    holdCtrlAnd(display, "1");
-    const DecodedPng viewOneAgain = frameAfter(3);
-    holdKey(display, "Right", 300);
-    xdotool(display, "key Tab");
-    const DecodedPng hiddenAgain = frameAfter(3);
-    xdotool(display, "key Escape");
-    ASSERT_EQ(child.wait(), 0);
-
-    for (const DecodedPng* frame : {&hidden, &viewOne, &viewThree, &viewTwo, &viewOneAgain, &hiddenAgain}) {
+    const DecodedPng hidden = frameAt(300), viewOne = frameAt(600), viewThree = frameAt(1000),
+                     viewTwo = frameAt(1400), viewOneAgain = frameAt(1800);
+    // Time leapt past 1940 ms by the seek; the frame captured at 4300 is the first at or after it.
+    DecodedPng hiddenAgain;
+    for (const auto& entry : fs::directory_iterator("shots")) {
+        if (entry.path().filename().string() > "frame_000180.png") hiddenAgain = readPng(entry.path().string());
+    }
+    for (const DecodedPng* frame :
+         std::initializer_list<const DecodedPng*>{&hidden, &viewOne, &viewThree, &viewTwo, &viewOneAgain, &hiddenAgain}) {
         ASSERT_TRUE(frame->ok());
     }
     // Free corners of the info (20, 35, 140 × 72), statistics (20, 120, 150 × 70) and help
@@ -114,11 +103,14 @@ TEST(GuiE2E, TabShowsTheWindowsCtrlDigitsSwitchViewsAndArrowsStillMoveTime) {
         EXPECT_LT(frame->at(320, 400)[2], 60);
     }
 
-    // With the GUI shown and no field edited, the held arrow moved time by whole seconds; one
-    // millisecond a frame would not have come near.
+    // With the GUI shown and no field edited, the held arrow moved time by a whole second; the
+    // frames' own 10 ms would not have come near.
     const auto all = draws(logMessages());
     ASSERT_FALSE(all.empty());
-    EXPECT_GE(all.back().time, 1000);
+    EXPECT_GE(all.back().time, 4500);
+    bool leapt = false;
+    for (std::size_t i = 1; i < all.size(); ++i) leapt = leapt || all[i].time - all[i - 1].time >= 1000;
+    EXPECT_TRUE(leapt);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The snapshot taken from a window's input state: button edges (a quick click included), the
-// key poll in which the last hit code wins, wheel notches and pointer deltas.
+// The snapshots taken from a window's input state: button edges, every click and key press of
+// a frame in its own snapshot with the pointer where it happened (so nothing between two frames
+// is lost), wheel notches and pointer deltas.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <vector>
 
 #include "gui/input_snapshot.h"
@@ -48,55 +51,175 @@ TEST_F(InputSnapshotTest, ButtonEdgesFollowTheHeldState) {
     EXPECT_FALSE(input().leftPressed);
 }
 
-TEST_F(InputSnapshotTest, AClickBetweenTwoSamplesArrivesAsPressThenRelease) {
-    frame([](InputState& s) {
-        s.leftButton(true);
-        s.leftButton(false);
-    });
-    EXPECT_TRUE(input().leftPressed);
-    EXPECT_TRUE(input().leftDown);
-    EXPECT_FALSE(input().leftReleased);
-
-    quietFrame();
-    EXPECT_TRUE(input().leftReleased);
-    EXPECT_FALSE(input().leftPressed);
-    EXPECT_FALSE(input().leftDown);
-
-    quietFrame();
-    EXPECT_FALSE(input().leftReleased);
-
-    frame([](InputState& s) {
-        s.rightButton(true);
-        s.rightButton(false);
-    });
-    EXPECT_TRUE(input().rightPressed);
-    quietFrame();
-    EXPECT_TRUE(input().rightReleased);
+// What one frame's snapshots carry, for comparing whole frames at once.
+struct Seen {
+    int x, y;
+    bool pressed, down, released;
+    int key;
+    bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+    return out << "(" << s.x << "," << s.y << (s.pressed ? " pressed" : "") << (s.down ? " down" : "")
+               << (s.released ? " released" : "") << " key " << s.key << ")";
+}
+std::vector<Seen> seenThisFrame() {
+    std::vector<Seen> seen;
+    for (const auto& s : demogui::frameInputs()) {
+        seen.push_back({static_cast<int>(s.mouseX), static_cast<int>(s.mouseY), s.leftPressed, s.leftDown,
+                        s.leftReleased, s.anyKeyHit ? s.keyCode : 0});
+    }
+    return seen;
 }
 
-TEST_F(InputSnapshotTest, OfSeveralKeysHitInOneFrameTheLastInPollOrderWins) {
+TEST_F(InputSnapshotTest, EveryClickAndKeyBetweenTwoFramesArrivesWhereAndInTheOrderItHappened) {
     struct Case {
-        std::vector<int> hit;
-        int expected;
+        const char* what;
+        std::function<void(InputState&)> messages;
+        std::vector<Seen> expected;
     };
     const Case cases[] = {
-        {{'A', 8}, 8},         // Backspace is polled after the letters
-        {{'Z', '0'}, '0'},     // digits after letters
-        {{46, 44}, 44},        // Delete, then the Print Screen code later
-        {{63, 'Q'}, 63},       // '?' is polled last of all
-        {{13, 8}, 13},
-        {{'M'}, 'M'},
+        {"nothing happened: one snapshot",
+         [](InputState&) {},
+         {{0, 0, false, false, false, 0}}},
+        {"a click: the press, then the release",
+         [](InputState& s) {
+             s.leftButton(true);
+             s.leftButton(false);
+         },
+         {{0, 0, true, true, false, 0}, {0, 0, false, false, true, 0}}},
+        {"two clicks at two places, then a move",
+         [](InputState& s) {
+             s.mouseMoved(10, 20);
+             s.leftButton(true);
+             s.leftButton(false);
+             s.mouseMoved(300, 40);
+             s.leftButton(true);
+             s.leftButton(false);
+             s.mouseMoved(500, 500);
+         },
+         {{10, 20, true, true, false, 0},
+          {10, 20, false, false, true, 0},
+          {300, 40, true, true, false, 0},
+          {300, 40, false, false, true, 0},
+          {500, 500, false, false, false, 0}}},
+        {"a drag: press here, release there",
+         [](InputState& s) {
+             s.mouseMoved(100, 100);
+             s.leftButton(true);
+             s.mouseMoved(150, 100);
+             s.mouseMoved(200, 100);
+             s.leftButton(false);
+         },
+         {{100, 100, true, true, false, 0}, {200, 100, false, true, false, 0}, {200, 100, false, false, true, 0}}},
+        {"ten Backspaces: ten presses",
+         [](InputState& s) {
+             for (int i = 0; i < 10; ++i) {
+                 s.keyPressed(8);
+                 s.keyReleased(8);
+             }
+         },
+         // and a last one for the key let go: the frame ends with nothing held
+         [] {
+             std::vector<Seen> seen(10, Seen{0, 0, false, false, false, 8});
+             seen.push_back({0, 0, false, false, false, 0});
+             return seen;
+         }()},
+        {"keys in the order typed, not in poll order",
+         [](InputState& s) {
+             for (int code : {8, int{'A'}, int{'0'}, int{'Z'}}) {
+                 s.keyPressed(code);
+                 s.keyReleased(code);
+             }
+         },
+         {{0, 0, false, false, false, 8},
+          {0, 0, false, false, false, 'A'},
+          {0, 0, false, false, false, '0'},
+          {0, 0, false, false, false, 'Z'},
+          {0, 0, false, false, false, 0}}},
+        {"a key typed, then a click elsewhere",
+         [](InputState& s) {
+             s.mouseMoved(5, 5);
+             s.keyPressed('Q');
+             s.mouseMoved(60, 70);
+             s.leftButton(true);
+         },
+         {{5, 5, false, false, false, 'Q'}, {60, 70, true, true, false, 0}}},
     };
     for (const Case& c : cases) {
-        frame([&](InputState& s) {
-            for (int code : c.hit) {
-                s.keyPressed(code);
-                s.keyReleased(code);
-            }
-        });
-        EXPECT_TRUE(input().anyKeyHit);
-        EXPECT_EQ(input().keyCode, c.expected);
+        demogui::setInput({});
+        state = InputState{};
+        frame(c.messages);
+        EXPECT_EQ(seenThisFrame(), c.expected) << c.what;
+        // The frame's last snapshot stays current for drawing and for the next frame's deltas.
+        EXPECT_EQ(input().mouseX, demogui::frameInputs().back().mouseX) << c.what;
     }
+}
+
+TEST_F(InputSnapshotTest, EachSnapshotSeesTheKeysHeldAtItsMoment) {
+    frame([](InputState& s) {
+        s.keyPressed(162);  // Ctrl, then 2 tapped quickly: the view switch must see both held
+        s.keyPressed('2');
+        s.keyReleased('2');
+        s.keyReleased(162);
+        s.keyPressed(160);  // Shift held for the first K only
+        s.keyPressed('K');
+        s.keyReleased('K');
+        s.keyReleased(160);
+        s.keyPressed('K');
+    });
+    const auto& snapshots = demogui::frameInputs();
+    ASSERT_GE(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[0].keyCode, '2');
+    EXPECT_TRUE(snapshots[0].isKeyDown(17));
+    EXPECT_TRUE(snapshots[0].isKeyDown('2'));
+    std::vector<bool> shiftAtK;
+    for (const auto& s : snapshots) {
+        if (s.anyKeyHit && s.keyCode == 'K') shiftAtK.push_back(s.isKeyDown(16));
+    }
+    EXPECT_EQ(shiftAtK, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(snapshots.back().keyRepeat);
+    EXPECT_FALSE(input().isKeyDown(17));
+}
+
+TEST_F(InputSnapshotTest, AnAutoRepeatIsMarkedAsSuch) {
+    frame([](InputState& s) { s.keyPressed(46); });
+    EXPECT_FALSE(input().keyRepeat);
+    frame([](InputState& s) {
+        s.keyPressed(46);  // still held: the window's auto-repeat
+        s.keyPressed(46);
+    });
+    ASSERT_EQ(demogui::frameInputs().size(), 2u);
+    for (const auto& s : demogui::frameInputs()) {
+        EXPECT_EQ(s.keyCode, 46);
+        EXPECT_TRUE(s.keyRepeat);
+    }
+}
+
+TEST_F(InputSnapshotTest, EachSnapshotIsHandledInTurnAndTheLastStaysCurrent) {
+    frame([](InputState& s) {
+        s.keyPressed('A');
+        s.keyPressed('B');
+        s.keyPressed('C');
+    });
+    std::vector<int> handled;
+    const bool any = demogui::forEachFrameInput([&handled] {
+        handled.push_back(input().keyCode);
+        return input().keyCode == 'B';
+    });
+    EXPECT_TRUE(any);
+    EXPECT_EQ(handled, (std::vector<int>{'A', 'B', 'C'}));
+    EXPECT_EQ(input().keyCode, 'C');
+
+    // A snapshot set by hand is the frame's only one.
+    demogui::InputSnapshot alone;
+    alone.keyCode = 'Q';
+    demogui::setInput(alone);
+    handled.clear();
+    EXPECT_FALSE(demogui::forEachFrameInput([&handled] {
+        handled.push_back(input().keyCode);
+        return false;
+    }));
+    EXPECT_EQ(handled, std::vector<int>{'Q'});
 }
 
 TEST_F(InputSnapshotTest, KeysOutsideThePollAreNotHitsButAreHeld) {

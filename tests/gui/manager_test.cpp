@@ -160,8 +160,7 @@ TEST_F(ManagerTest, ARequesterMayOpenTheNextDialogFromItsResult) {
     const demogui::GUIWidget* yes = manager.getActiveDialog()->findChild("button_yes");
     frame(releaseAt(yes->x() + 2, yes->y() + 2));
     ASSERT_NE(manager.getActiveDialog(), nullptr);
-    EXPECT_EQ(manager.getActiveDialog()->findChild<demogui::GUITextField>("textfield_text")->getText(),
-              "this is info text?");
+    EXPECT_EQ(manager.getActiveDialog()->message(), "this is info text?");
     EXPECT_TRUE(manager.lastDialogResult().answer);
 }
 

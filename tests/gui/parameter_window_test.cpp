@@ -1,6 +1,6 @@
 // The parameter view's window fed with input snapshots: what it shows of the store, edits
 // applied to the live parameters at once, sliders that widen when dragged past an end, and
-// "save" writing the changed values into the script.
+// "save" writing the changed values into the script, also after reloads.
 #include <gtest/gtest.h>
 
 #include "core/inert_production.h"
@@ -14,6 +14,7 @@
 #include "gui/parameter_window.h"
 #include "params/params.h"
 #include "script/loaded_script.h"
+#include "script/parameter_edits.h"
 #include "script/parameter_lines.h"
 #include "script/script_loader.h"
 #include "support/log_capture.h"
@@ -72,6 +73,7 @@ protected:
         Params::instance().reset();
         democore::SyncRegistry::instance().clearAll();
         democore::TextureManager::instance().reset();
+        democore::ParameterEdits::instance().clear();
     }
     static void load() {
         democore::InertProduction production;
@@ -192,28 +194,73 @@ TEST_F(ParameterWindowTest, SaveWritesTheChangedValuesIntoTheScript) {
     EXPECT_EQ(window.findChild<demogui::GUITextField>("actioninfotextfield")->getText(),
               "saved 1 value to data/script.txt");
 
-    // The author changed the file meanwhile: the window says so and writes nothing.
+    // The author added a line in an editor meanwhile: the value is saved and the line kept.
     frame(pressAt(glow->x(), glow->y() + 2));
     ScratchFolder::writeFile("data/script.txt", expected + "; newer\n");
     click("button_save");
-    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), expected + "; newer\n");
-    EXPECT_EQ(window.changed().size(), 1u) << "the change is kept for a later save";
-    EXPECT_NE(window.findChild<demogui::GUITextField>("actioninfotextfield")->getText().find("changed on disk"),
-              std::string::npos);
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"),
+              std::string(expected).replace(expected.find("glow = 1"), 8, "glow = 0") + "; newer\n");
+    EXPECT_TRUE(window.changed().empty());
 }
 
-TEST_F(ParameterWindowTest, AReloadShowsTheFilesValuesAndForgetsUnsavedChanges) {
+TEST_F(ParameterWindowTest, AReloadKeepsUnsavedChangesOverTheFilesValuesAndSaveWritesThemIntoTheNewText) {
     GUISlider* glow = slider(0, 0);
     frame(pressAt(glow->x(), glow->y() + 2));
-    ASSERT_FALSE(window.changed().empty());
-    ScratchFolder::writeFile("data/script.txt", std::string(kScript).replace(std::string(kScript).find("0.5"), 3, "40"));
-    resetStores();
+    frame(releaseAt(glow->x(), glow->y() + 2));
+    ASSERT_FLOAT_EQ(params.getFloat("alpha", "glow"), 0.0f);
+    // Saved in an editor meanwhile: another line changed, a comment added; then the reload.
+    const std::string newer = "; newer\n" + std::string(kScript).replace(std::string(kScript).find("12"), 2, "13");
+    ScratchFolder::writeFile("data/script.txt", newer);
+    Params::instance().reset();
     load();
     frame(at(-100, -100));
+    EXPECT_FLOAT_EQ(params.getFloat("alpha", "glow"), 0.0f) << "the unsaved value, not the file's 0.5";
+    EXPECT_FLOAT_EQ(glow->getValue(), 0.0f);
+    EXPECT_EQ(params.getInt("alpha", "count"), 13);
+    EXPECT_EQ(window.changed(), (std::set<ParamKey>{{"alpha", "float", "glow"}})) << "still marked";
+
+    click("button_save");
     EXPECT_TRUE(window.changed().empty());
-    EXPECT_FLOAT_EQ(glow->getValue(), 40.0f);
-    EXPECT_FLOAT_EQ(glow->maximum(), 80.0f);
-    EXPECT_FLOAT_EQ(params.getFloat("alpha", "glow"), 40.0f);
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"),
+              std::string(newer).replace(newer.find("glow = 0.5"), 10, "glow = 0"));
+}
+
+TEST_F(ParameterWindowTest, SaveRefusesOnlyAParameterWhoseLineChangedOnDiskAndNamesIt) {
+    GUISlider* glow = slider(0, 0);
+    GUISlider* count = slider(1, 0);
+    frame(pressAt(glow->x(), glow->y() + 2));
+    frame(releaseAt(glow->x(), glow->y() + 2));
+    frame(pressAt(count->x(), count->y() + 2));
+    frame(releaseAt(count->x(), count->y() + 2));
+    // The author rewrote glow's own line in the file meanwhile, and no reload came yet.
+    const std::string newer = std::string(kScript).replace(std::string(kScript).find("glow = 0.5"), 10, "glow = 0.9");
+    ScratchFolder::writeFile("data/script.txt", newer);
+    click("button_save");
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"),
+              std::string(newer).replace(newer.find("count = 12"), 10, "count = 0"));
+    EXPECT_EQ(window.changed(), (std::set<ParamKey>{{"alpha", "float", "glow"}}));
+    const std::string status = window.findChild<demogui::GUITextField>("actioninfotextfield")->getText();
+    EXPECT_NE(status.find("saved 1 value"), std::string::npos) << status;
+    EXPECT_NE(status.find("glow"), std::string::npos) << status;
+    EXPECT_EQ(status.find("F1"), std::string::npos) << status;
+}
+
+TEST_F(ParameterWindowTest, DraggingOneNumberPastItsEndMovesThatNumberOnly) {
+    GUISlider* x = slider(2, 0);
+    GUISlider* y = slider(2, 1);
+    GUISlider* below = slider(3, 0);
+    const float yBefore = y->getValue(), belowBefore = below->getValue();
+    frame(pressAt(x->x() + x->width() / 2, x->y() + 2));
+    // Past the right end and on over the next slider of the row, then down over the next row.
+    frame(dragTo(y->x() + y->width() / 2, y->y() + 2));
+    frame(dragTo(below->x() + 5, below->y() + 2));
+    frame(releaseAt(below->x() + 5, below->y() + 2));
+    EXPECT_FLOAT_EQ(y->getValue(), yBefore);
+    EXPECT_FLOAT_EQ(below->getValue(), belowBefore);
+    EXPECT_FLOAT_EQ(params.getVector3("alpha", "pos").y, -2.0f);
+    EXPECT_FLOAT_EQ(params.getColor4("alpha", "fog").r, 0.1f);
+    EXPECT_GT(x->maximum(), 2.0f) << "x's own range widened";
+    EXPECT_EQ(window.changed(), (std::set<ParamKey>{{"alpha", "vector3", "pos"}}));
 }
 
 TEST_F(ParameterWindowTest, NamespacesAndPagesAreBrowsed) {

@@ -12,10 +12,13 @@
 #include "gui/gui_checkbox.h"
 #include "gui/gui_dialog.h"
 #include "gui/gui_radio_button.h"
+#include "gui/gui_recovery.h"
 #include "gui/gui_slider.h"
 #include "gui/gui_text_field.h"
 #include "gui/spline_editor_window.h"
 #include "platform/gl_window.h"
+#include "base/text_file.h"
+#include "splines/spline_file.h"
 #include "support/log_capture.h"
 #include "window_fixture.h"
 
@@ -42,6 +45,11 @@ protected:
         editor = static_cast<SplineEditorWindow*>(GUIManager::instance().window(demogui::WindowId::SplineEditor));
         ASSERT_NE(editor, nullptr);
         ASSERT_EQ(GUIManager::instance().getCurrentView(), 2);
+        // Time 0 starts right of the control panel; panned back to the screen's left edge, the
+        // cases below read screen x × 8 as milliseconds.
+        ASSERT_EQ(editor->scrollOffset(), editor->panelRight());
+        frame(rightDragBy(800, 375, -editor->panelRight()));
+        ASSERT_EQ(editor->scrollOffset(), 0);
     }
 
     template <typename Widget>
@@ -178,7 +186,7 @@ TEST_F(EditorTest, AddModePlacesPointsWhereClickedAndRefusesNegativeTimes) {
     EXPECT_EQ(editor->spline().points(), (std::vector<ControlPoint>{{6400, 0.5f, false, -1}}));
     EXPECT_EQ(message(), "added point time 6400 value 0.5");
 
-    frame(rightDragBy(800, 375, 20));  // pans by five pixels a pixel
+    frame(rightDragBy(800, 375, 100));  // the view follows the pointer one to one
     EXPECT_EQ(editor->scrollOffset(), 100);
     log.clear();
     clickAt(50, 550);  // (50 - 100) × 8 ms: before time 0
@@ -210,7 +218,7 @@ TEST_F(EditorTest, EditModePicksWithinThirtyPixelsAndDragsThePointItHolds) {
     EXPECT_FLOAT_EQ(editor->spline().point(1).value, 330.0f / 550.0f);
 
     // Dragged left of time 0, it is pinned there.
-    frame(rightDragBy(700, 375, 40));
+    frame(rightDragBy(700, 375, 200));
     frame(dragTo(1050, 50, 550));
     EXPECT_EQ(editor->spline().point(0).time, 0);
     EXPECT_EQ(editor->spline().point(1).time, 7200);
@@ -244,7 +252,7 @@ TEST_F(EditorTest, KeysCycleTheEditModeAndToggleThePointsAndTheWheelZooms) {
 
     // While the name field is edited the keys are its own.
     const demogui::GUITextField& name = widget<demogui::GUITextField>("textfield_splinename");
-    frame(pressAt(name.x() + 5, name.y() + 5));
+    frame(pressAt(name.x() + 10, name.y() + 5));  // nearest the boundary after the 't'
     EXPECT_TRUE(frame(keyAt(800, 375, 'A')));
     EXPECT_EQ(editor->editMode(), 1);
     EXPECT_EQ(editor->spline().name(), "taestispline");  // typing renames the spline at once
@@ -355,14 +363,22 @@ TEST_F(EditorTest, SplitAndUnsplitKeepTheSelectionOnItsPoint) {
     EXPECT_FLOAT_EQ(editor->spline().point(1).value, 0.5f);
 }
 
-TEST_F(EditorTest, GoToStartAndEndScrollWithTheCurrentScaleAndResetItToEight) {
+TEST_F(EditorTest, GoToStartPutsTheStartRightOfTheControlPanelAtTheScaleOfEight) {
     addPoints({{6400, 0.5f}, {16000, 0.5f}});
-    frame(wheelAt(800, 375, 2.0f));  // time scale 11
-    click("button_gotosplinestart");
-    EXPECT_EQ(editor->scrollOffset(), -581);  // trunc(-6400 / 11)
-    EXPECT_FLOAT_EQ(widget<demogui::GUISlider>("slider_timezoom").getValue(), 8.0f);
-    frame(at(800, 375));
-    EXPECT_EQ(editor->axes().timeToX(6400), 0 - 581 + 800);
+    for (float notches : {2.0f, -20.0f, 200.0f}) {  // time scales 11, 1 and 100
+        frame(wheelAt(800, 375, notches));
+        click("button_gotosplinestart");
+        EXPECT_FLOAT_EQ(widget<demogui::GUISlider>("slider_timezoom").getValue(), 8.0f);
+        frame(at(800, 375));
+        EXPECT_EQ(editor->axes().timeToX(6400), editor->panelRight()) << notches;
+    }
+    // No widget of the panel reaches over that line.
+    for (const auto& child : editor->children()) {
+        if (child->x() == editor->x() + 10 && child->y() < editor->y() + editor->height() - 50) {
+            EXPECT_LT(child->x() + child->width(), editor->panelRight()) << child->name();
+        }
+    }
+    frame(wheelAt(800, 375, 2.0f));
     click("button_gotosplineend");
     EXPECT_EQ(editor->scrollOffset(), -1375);  // trunc((5000 - 16000) / 8)
 }
@@ -389,7 +405,7 @@ TEST_F(EditorTest, TheLinkDialogMovesTheSplineOntoAnEffectOrSaysItCannotFindIt) 
         EXPECT_EQ(times(), c.timesAfter);
         EXPECT_EQ(message(), c.message);
     }
-    EXPECT_EQ(editor->scrollOffset(), -1500);  // the spline's start at the left edge
+    EXPECT_EQ(editor->scrollOffset(), -1500 + editor->panelRight());  // the start beside the panel
     const std::vector<std::string> lines = log.messages();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "GUI error: could not find effect nothing"), lines.end());
 }
@@ -534,17 +550,33 @@ TEST_F(EditorFileTest, BadFilesGiveOneMessageAndLeaveTheSplineUsable) {
 
 TEST_F(EditorFileTest, ANameThatCannotBeAFileIsRefusedInTheMessageLine) {
     addPoints({{6400, 0.5f}});
-    widget<demogui::GUITextField>("textfield_splinename").setText("../../escape");
-    frame(at(800, 375));
-    EXPECT_EQ(editor->spline().name(), "../../escape");
-    for (const char* button : {"button_savespline", "button_loadspline"}) {
-        log.clear();
-        click(button);
-        EXPECT_EQ(message(), "refusing spline name ../../escape");
-        EXPECT_EQ(log.messages(), (std::vector<std::string>{"GUI error: refusing spline name ../../escape"}));
+    const struct {
+        std::string name, message;
+    } cases[] = {
+        {"../../escape", "refusing spline name ../../escape"},
+        {"back\\slash", "refusing spline name back\\slash"},
+        {"", "refusing an empty spline name"},
+        {"   ", "refusing an empty spline name"},
+    };
+    for (const auto& c : cases) {
+        widget<demogui::GUITextField>("textfield_splinename").setText(c.name);
+        frame(at(800, 375));
+        EXPECT_EQ(editor->spline().name(), c.name);
+        for (const char* button : {"button_savespline", "button_loadspline"}) {
+            log.clear();
+            click(button);
+            EXPECT_EQ(message(), c.message) << button;
+            EXPECT_EQ(log.messages(), (std::vector<std::string>{"GUI error: " + c.message})) << button;
+        }
     }
     EXPECT_FALSE(fs::exists("escape.txt"));
     EXPECT_FALSE(fs::exists("data/splines"));
+    EXPECT_EQ(editor->spline().pointCount(), 1);
+
+    // "new spline" with the name emptied is refused the same way and leaves the spline alone.
+    click("button_newspline");
+    answerDialog("");
+    EXPECT_EQ(message(), "refusing an empty spline name");
     EXPECT_EQ(editor->spline().pointCount(), 1);
 
     // A folder where the file should go: the save fails and says so.
@@ -553,6 +585,77 @@ TEST_F(EditorFileTest, ANameThatCannotBeAFileIsRefusedInTheMessageLine) {
     fs::create_directories("data/splines/blocked.txt");
     click("button_savespline");
     EXPECT_EQ(message(), "could not save spline to data/splines/blocked.txt");
+}
+
+TEST_F(EditorFileTest, SaveNamesTheFileItWroteAndGreyedOutButtonsChangeNothing) {
+    addPoints({{6400, 0.5f}, {7200, 0.25f}});
+    log.clear();
+    click("button_savespline");
+    EXPECT_EQ(message(), "saved spline to data/splines/testispline.txt");
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"saved spline to data/splines/testispline.txt"}));
+    const std::string saved = file("testispline");
+    ASSERT_NE(saved.find("controlpoint 1"), std::string::npos);
+
+    // Emptied by "delete spline", and by "new spline": "save spline" is grey and writes nothing,
+    // also when clicked in the very frame after the change.
+    click("button_deletespline");
+    click("button_savespline");
+    click("button_deletespline");
+    EXPECT_EQ(file("testispline"), saved);
+    click("button_newspline");
+    answerDialog("wave");
+    click("button_savespline");
+    click("button_savesplineas");
+    EXPECT_FALSE(fs::exists("data/splines/wave.txt"));
+    EXPECT_EQ(file("testispline"), saved);
+    EXPECT_FALSE(widget<demogui::GUIButton>("button_savespline").isEnabled());
+}
+
+TEST_F(EditorFileTest, OnlyUnsavedChangesLeaveARecoveryFileAndItIsAWholeSplineFile) {
+    EXPECT_FALSE(editor->hasUnsavedChanges()) << "a fresh editor";
+    EXPECT_FALSE(editor->writeRecoveryFile());
+    clickAt(800, 375);
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    click("button_savespline");
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+
+    // Renamed after the save: still saved. A new type is a change; going back undoes it.
+    widget<demogui::GUITextField>("textfield_splinename").setText("renamed");
+    frame(at(800, 375));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    widget<demogui::GUIRadioButton>("radiobutton_splinetype").setSelected(3);
+    frame(at(800, 375));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    widget<demogui::GUIRadioButton>("radiobutton_splinetype").setSelected(1);
+    frame(at(800, 375));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+
+    clickAt(900, 400);
+    log.clear();
+    demogui::writeRecoveryFiles();
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"unsaved spline changes written to data/splines/renamed.unsaved.txt"}));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(democore::readLines("data/splines/renamed.unsaved.txt", lines, false));
+    EXPECT_EQ(lines, demomath::splineFileLines(editor->spline()));
+    EXPECT_FALSE(fs::exists("data/splines/renamed.txt")) << "only the recovery file is written";
+
+    // A name that cannot be a file keeps the changes under the registered name.
+    widget<demogui::GUITextField>("textfield_splinename").setText("a/b");
+    frame(at(800, 375));
+    const auto recovery = editor->writeRecoveryFile();
+    ASSERT_TRUE(recovery);
+    EXPECT_EQ(recovery->path, "data/splines/testispline.unsaved.txt");
+    EXPECT_TRUE(recovery->written);
+
+    // Reloaded from its file: nothing unsaved again.
+    widget<demogui::GUITextField>("textfield_splinename").setText("testispline");
+    frame(at(800, 375));
+    click("button_loadspline");
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    log.clear();
+    demogui::writeRecoveryFiles();
+    EXPECT_TRUE(log.messages().empty());
 }
 
 }  // namespace

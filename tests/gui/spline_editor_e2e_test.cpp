@@ -1,12 +1,15 @@
-// The spline editor in the running program, on a private X server driven with xdotool: three
-// clicks in add mode and "save spline" write data/splines/testispline.txt; a new run's "reload
-// spline" shows those points, and reloading again does not add them a second time.
+// The spline editor in the running program, driven by replayed input in stepped runs: clicks in
+// add mode, a point dragged, the type changed and "save spline" write data/splines/testispline.txt;
+// the same session replayed again writes the same file and draws the same frames; a new run's
+// "reload spline" shows the saved points, and reloading again does not add them a second time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "support/input_script.h"
 #include "support/program_run.h"
 #include "support/png_reader.h"
 #include "support/scratch_folder.h"
@@ -36,71 +39,101 @@ constexpr int kButtonX = 60;
 int buttonY(int row) { return 100 + 10 + row * kRow + kRow / 2; }
 const int kSaveRow = 24;
 const int kReloadRow = 26;
+// The middle of an item of a radio group at the editor's top (its caption takes the first row).
+int radioItemY(int item) { return 100 + 10 + (item + 1) * kRow + kRow / 2; }
+constexpr int kEditModeX = 30;                  // "add points", "edit points", "edit timeline"
+constexpr int kSplineTypeX = kWidth - 150 + 20;  // "Piecewise", "Linear", "Cosine", ...
 
-std::size_t occurrences(const std::string& text) {
-    const std::string log = readFile("log.txt");
-    std::size_t count = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
-    return count;
+// Tab shows the GUI, Ctrl + 2 the spline editor; the pointer rests away from every widget.
+InputScript openEditor() {
+    InputScript input;
+    input.move(700, 550).tap("Tab").chord("LeftControl", "2");
+    return input;
 }
 
-// Waits until the scene has drawn n more frames, so that input sent before has been sampled.
-void waitFrames(int n) {
-    const std::size_t target = occurrences("probe blue draw") + static_cast<std::size_t>(n);
-    for (int i = 0; i < 1200 && occurrences("probe blue draw") < target; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-}
-
-// A press held across frames, then the release.
-void clickHere(const PrivateDisplay& display) {
-    xdotool(display, "mousedown 1");
-    waitFrames(2);
-    xdotool(display, "mouseup 1");
-    waitFrames(2);
-}
-
-// The pointer moved there and seen by a frame, then a click.
-void clickAt(const PrivateDisplay& display, int x, int y) {
-    xdotool(display, "mousemove " + std::to_string(x) + " " + std::to_string(y));
-    waitFrames(2);
-    clickHere(display);
-}
-
-// The program in this folder on the display; Tab shows the GUI and Ctrl+2 the spline editor.
-void openEditor(const PrivateDisplay& display) {
-    ASSERT_TRUE(waitForLog("probe blue draw"));
-    focusDemoWindow(display);
-    xdotool(display, "mousemove 700 550");
-    xdotool(display, "key Tab");
-    waitFrames(2);
-    xdotool(display, "keydown ctrl keydown 2");
-    waitFrames(3);
-    xdotool(display, "keyup 2 keyup ctrl");
-    waitFrames(2);
-}
-
-std::vector<std::string> programArgs(bool capture) {
-    std::vector<std::string> args = {"-C",
-                                     fs::current_path().string(),
-                                     "--windowed",
-                                     "--size",
+std::vector<std::string> programArgs(const std::string& shots, const std::string& captureTimes = "") {
+    std::vector<std::string> args = {"-C",        fs::current_path().string(),
+                                     "--windowed", "--size",
                                      std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                     "--samples",
-                                     "0",
-                                     "--no-sound",
-                                     "--step",
-                                     "1"};
-    if (capture) args.insert(args.end(), {"--capture", "shots"});
+                                     "--samples", "0",
+                                     "--no-sound", "--step",
+                                     "10",        "--input",
+                                     "input.txt"};
+    if (!shots.empty()) args.insert(args.end(), {"--capture", shots});
+    if (!captureTimes.empty()) args.insert(args.end(), {"--capture-times", captureTimes});
     return args;
 }
 
-// The newest frame that is surely written whole: the one before the newest.
-DecodedPng lastWholeFrame() {
+int runProbe(const PrivateDisplay& display, const std::vector<std::string>& args) {
+    return run(probeProgram(), args, {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
+}
+
+std::vector<std::string> sortedFiles(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator("shots")) names.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    return names.size() < 2 ? DecodedPng{} : readPng(names[names.size() - 2]);
+    return names;
+}
+
+// "controlpoint N = time value split twin" lines of a spline file: time and value.
+std::vector<std::pair<int, float>> points(const std::string& file) {
+    std::vector<std::pair<int, float>> result;
+    std::istringstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        int index = 0, time = 0;
+        float value = 0.0f;
+        if (std::sscanf(line.c_str(), "controlpoint %d = %d %f", &index, &time, &value) == 3)
+            result.emplace_back(time, value);
+    }
+    return result;
+}
+
+TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrames) {
+    ScratchFolder scratch;
+    makeProduction();
+    InputScript input = openEditor();
+    for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{600, 450}}) input.click(x, y);
+    input.click(kEditModeX, radioItemY(1));  // edit points
+    input.drag(520, 350, 560, 300);
+    input.click(kSplineTypeX, radioItemY(2));  // Cosine
+    input.click(kButtonX, buttonY(kSaveRow));
+    const int end = input.time();
+    input.move(700, 550).tap("Escape");
+    input.save("input.txt");
+    const std::string times = std::to_string(end / 3) + "," + std::to_string(2 * end / 3) + "," + std::to_string(end);
+
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty());
+    std::vector<std::string> files;
+    for (const char* shots : {"shots1", "shots2"}) {
+        fs::remove_all("data/splines");
+        ASSERT_EQ(runProbe(display, programArgs(shots, times)), 0) << readFile("stderr.txt");
+        files.push_back(readFile("data/splines/testispline.txt"));
+    }
+    EXPECT_EQ(files[0], files[1]);
+
+    // Three points, the middle one dragged 40 pixels right (8 ms a pixel) and 50 up (value
+    // (y - 100) / 550), and the type Cosine.
+    EXPECT_NE(files[0].find("points = 3\ntype = 2\n"), std::string::npos) << files[0];
+    const auto saved = points(files[0]);
+    ASSERT_EQ(saved.size(), 3u) << files[0];
+    EXPECT_EQ(saved[1].first - saved[0].first, (560 - 450) * 8);
+    EXPECT_EQ(saved[2].first - saved[0].first, (600 - 450) * 8);
+    EXPECT_NEAR(saved[0].second, 150.0f / 550.0f, 1e-5f);
+    EXPECT_NEAR(saved[1].second, 200.0f / 550.0f, 1e-5f);
+    EXPECT_NEAR(saved[2].second, 350.0f / 550.0f, 1e-5f);
+
+    const auto names = sortedFiles("shots1");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(sortedFiles("shots2"), names);
+    for (const std::string& name : names) {
+        EXPECT_EQ(readFile("shots1/" + name), readFile("shots2/" + name)) << name;
+    }
+    // The last frame shows the saved spline: its points as black discs.
+    const DecodedPng last = readPng("shots1/" + names.back());
+    ASSERT_TRUE(last.ok());
+    const auto rgb = last.at(450, 250);
+    EXPECT_LT(rgb[0] + rgb[1] + rgb[2], 120);
 }
 
 // Points clicked at x 450, 520, 600 (8 ms a pixel) and y 250, 350, 450 (value (y - 100) / 550).
@@ -115,39 +148,38 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     makeProduction();
     PrivateDisplay display;
     ASSERT_FALSE(display.name().empty());
-    const std::map<std::string, std::string> env = {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
     {
-        Child child(probeProgram(), programArgs(false), env);
-        openEditor(display);
-        const int points[][2] = {{450, 250}, {520, 350}, {600, 450}};
-        const char* added[] = {"added point time 3600 value 0.272727", "added point time 4160 value 0.454545",
-                               "added point time 4800 value 0.636364"};
-        for (int i = 0; i < 3; ++i) {
-            clickAt(display, points[i][0], points[i][1]);
-            ASSERT_TRUE(waitForLog(added[i])) << added[i];
+        InputScript input = openEditor();
+        for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{600, 450}}) input.click(x, y);
+        input.click(kButtonX, buttonY(kSaveRow)).tap("Escape");
+        input.save("input.txt");
+        ASSERT_EQ(runProbe(display, programArgs("")), 0) << readFile("stderr.txt");
+        for (const char* added : {"added point time 3600 value 0.272727", "added point time 4160 value 0.454545",
+                                  "added point time 4800 value 0.636364"}) {
+            EXPECT_TRUE(logContains(added)) << added;
         }
-        clickAt(display, kButtonX, buttonY(kSaveRow));
-        xdotool(display, "key Escape");
-        ASSERT_EQ(child.wait(), 0);
     }
     ASSERT_EQ(readFile("data/splines/testispline.txt"), kSavedFile);
 
-    Child child(probeProgram(), programArgs(true), env);
-    openEditor(display);
-    clickAt(display, kButtonX, buttonY(kReloadRow));
-    ASSERT_TRUE(waitForLog("reloaded data/splines/testispline.txt with 3 points"));
-    waitFrames(3);
-    const DecodedPng frame = lastWholeFrame();
-
-    clickHere(display);  // a second reload
-    waitFrames(2);
-    EXPECT_EQ(occurrences("reloaded data/splines/testispline.txt with 3 points"), 2u);
-    clickAt(display, kButtonX, buttonY(kSaveRow));
-    xdotool(display, "key Escape");
-    ASSERT_EQ(child.wait(), 0);
+    InputScript input = openEditor();
+    input.click(kButtonX, buttonY(kReloadRow));
+    const int reloaded = input.wait(200).time();
+    input.click(kButtonX, buttonY(kReloadRow));  // a second reload
+    input.click(kButtonX, buttonY(kSaveRow)).tap("Escape");
+    input.save("input.txt");
+    ASSERT_EQ(runProbe(display, programArgs("shots", std::to_string(reloaded))), 0) << readFile("stderr.txt");
+    std::size_t count = 0;
+    const std::string log = readFile("log.txt");
+    for (std::size_t at = log.find("reloaded data/splines/testispline.txt with 3 points"); at != std::string::npos;
+         at = log.find("reloaded data/splines/testispline.txt with 3 points", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u);
     EXPECT_EQ(readFile("data/splines/testispline.txt"), kSavedFile);
 
     // The reloaded points as black discs, and the red curve between the first two.
+    const auto names = sortedFiles("shots");
+    ASSERT_EQ(names.size(), 1u);
+    const DecodedPng frame = readPng("shots/" + names.front());
     ASSERT_TRUE(frame.ok());
     ASSERT_EQ(frame.width, kWidth);
     for (const auto& p : {std::pair{450, 250}, std::pair{520, 350}, std::pair{600, 450}}) {

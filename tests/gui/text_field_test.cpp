@@ -1,5 +1,5 @@
 // The text field: editing keys at the ends of the line, case, what it refuses to hold, widening,
-// the cursor a click places, and word wrapping.
+// the cursor a click places, read-only text that never takes the keys, and word wrapping.
 #include <gtest/gtest.h>
 
 #include "gui/gui_text_field.h"
@@ -90,20 +90,17 @@ TEST_F(TextFieldTest, LettersFollowShiftAndOnlyPrintableCharactersGetIn) {
     EXPECT_EQ(field->getText(), "a7 ,;?B");
 }
 
-TEST_F(TextFieldTest, ANonEditableFieldSwallowsKeysUntilReturnLetsGo) {
+TEST_F(TextFieldTest, AReadOnlyFieldNeverTakesTheKeys) {
     LogCapture log;
     GUITextField* field = window.addTextField("textfield_s", 0, 0, "fixed");
     demogui::setInput(pressAt(5, 5));
-    EXPECT_TRUE(window.handleInput());  // clicked: it holds the window's keys
+    EXPECT_FALSE(window.handleInput());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(window.focus(), nullptr);
     demogui::setInput(keyAt(5, 5, 'A'));
-    EXPECT_TRUE(window.handleInput());
-    demogui::setInput(keyAt(5, 5, GUITextField::kBackspace));
-    EXPECT_TRUE(window.handleInput());
+    EXPECT_FALSE(window.handleInput());
     EXPECT_EQ(field->getText(), "fixed");
     EXPECT_TRUE(log.messages().empty());
-    demogui::setInput(keyAt(5, 5, GUITextField::kReturn));
-    EXPECT_FALSE(window.handleInput());
-    EXPECT_EQ(window.focus(), nullptr);
 }
 
 TEST_F(TextFieldTest, TypingWidensTheFieldAndNothingShrinksIt) {
@@ -119,22 +116,26 @@ TEST_F(TextFieldTest, TypingWidensTheFieldAndNothingShrinksIt) {
     EXPECT_EQ(field->width(), 16 * kCharWidth + 10);
 }
 
-TEST_F(TextFieldTest, AClickPutsTheCursorPastThePointerButNotAtTheEnd) {
+TEST_F(TextFieldTest, AClickPutsTheCursorOnTheNearestBoundaryAndPastTheTextAtItsEnd) {
     GUITextField* one = editable("a");
-    demogui::setInput(pressAt(8, 5));
+    demogui::setInput(pressAt(5, 5));
     one->onLeftPressed();
     EXPECT_TRUE(one->isEditing());
     EXPECT_EQ(one->cursor(), 0);
 
+    // The text starts 2 pixels in; its boundaries lie at x 2, 12, 22, 32, 42 and 52.
     GUITextField* five = window.addTextField("textfield_5", 0, 20, 200, kRow, "abcde");
+    five->setEditable(true);
     const struct {
         int pointer, cursor;
-    } cases[] = {{0, 1}, {9, 1}, {10, 2}, {25, 3}, {150, 4}};
+    } cases[] = {{0, 0}, {6, 0}, {8, 1}, {25, 2}, {47, 4}, {48, 5}, {150, 5}};
     for (const auto& c : cases) {
         demogui::setInput(pressAt(c.pointer, 25));
         five->onLeftPressed();
         EXPECT_EQ(five->cursor(), c.cursor) << c.pointer;
     }
+    five->onKey('X');
+    EXPECT_EQ(five->getText(), "abcdex") << "typed at the end";
 }
 
 TEST_F(TextFieldTest, WrappingPutsWideWordsOnLinesOfTheirOwn) {

@@ -1,12 +1,14 @@
 // The timeline window's axis and rows: 100 ms a pixel with now at the centre, boxes culled when
-// they lie wholly off the screen, event ramps, trigger spans and marks, and no reaction to
-// clicks.
+// they lie wholly off the screen, event ramps, trigger spans and marks, labels that never print
+// over each other, and clicks that leave the time keys to the core.
 #include <string>
 #include <vector>
 
 #include "core/event.h"
 #include "core/trigger_list.h"
 #include "gui/timeline_window.h"
+#include "platform/gl_window.h"
+#include "platform/virtual_keys.h"
 #include "window_fixture.h"
 
 using namespace windowtest;
@@ -87,7 +89,8 @@ TEST_F(TimelineTest, EventsShowTheirProgressRampAndAZeroLengthEventIsAVerticalLi
     EXPECT_EQ(events[0].x1, 630);
     EXPECT_EQ(events[0].marks, (std::vector<TimelineLine>{{630, 470, 630, 420}}));
     EXPECT_EQ(events[1].marks, (std::vector<TimelineLine>{{650, 470, 670, 420}}));
-    EXPECT_EQ(events[1].labels, (std::vector<TimelineLabel>{{665, 430, "event: intro", 10}}));
+    // "event: flash" reaches past x 665: intro's label takes the row's second line.
+    EXPECT_EQ(events[1].labels, (std::vector<TimelineLabel>{{665, 430 + kRow, "event: intro", 10}}));
 }
 
 TEST_F(TimelineTest, TriggerListsSpanTheirHitsAndAnEmptyListDrawsNothing) {
@@ -111,13 +114,67 @@ TEST_F(TimelineTest, TriggerListsSpanTheirHitsAndAnEmptyListDrawsNothing) {
     EXPECT_EQ(lists[1].x1, 640);
 }
 
-TEST_F(TimelineTest, ClicksOnTheStripDoNotMoveTime) {
+TEST_F(TimelineTest, LabelsNeverPrintOverEachOtherAndARunningEntryKeepsItsLabelInSight) {
+    // Three events that begin together, one after the first labels have ended, and one that
+    // began long ago.
+    for (const char* name : {"a_first", "b_second", "d_third"}) event(name, 1000, 8000);
+    event("c_later", 20000, 1000);
+    event("f_early", -90000, 100000);
+    demo->addTimelineEntry("long", -500000, 20000, 0);
+    demo->addTimelineEntry("short", 20000, 20500, 0);
+    demo->addTimelineEntry("next", 20600, 30000, 0);
+    const demogui::TimelineLayout rows = window().layout(0);
+
+    for (const auto* row : {&rows.entries, &rows.events}) {
+        std::vector<TimelineLabel> texts;
+        for (const TimelineBox& b : *row) {
+            for (const TimelineLabel& label : b.labels) texts.push_back(label);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const TimelineLabel& a = texts[i];
+                const TimelineLabel& b = texts[j];
+                if (a.y != b.y || a.flags != b.flags || a.text.empty() || b.text.empty()) continue;
+                const int aEnd = a.x + demogui::textWidth(a.text), bEnd = b.x + demogui::textWidth(b.text);
+                EXPECT_TRUE(aEnd <= b.x || bEnd <= a.x) << a.text << " and " << b.text;
+            }
+        }
+    }
+    // Two labels that start together stack in the row's two lines; a third at the same place
+    // cuts the first short (here to nothing); the later one finds a line free again.
+    ASSERT_EQ(rows.events.size(), 5u);  // name order
+    const std::string fullNames[] = {"", "event: b_second", "event: c_later", "event: d_third", "event: f_early"};
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(rows.events[i].labels.front().text, fullNames[i]);
+    EXPECT_TRUE(std::string("event: a_first").starts_with(rows.events[0].labels.front().text));
+
+    // Begun left of the strip, still running: the label stands at the strip's left edge, inside
+    // the box; the entry's start and end still read in full.
+    const TimelineBox& running = rows.entries.front();
+    ASSERT_LT(running.x0, 0);
+    EXPECT_EQ(running.labels[0].x, 15);
+    EXPECT_EQ(running.labels[0].text, "effect: long");
+    EXPECT_EQ(running.labels[1].x, 15);
+    EXPECT_EQ(running.labels[1].text, "[-500000, 20000]");
+    EXPECT_EQ(rows.events.back().labels.front().x, 15);  // f_early, last in name order
+}
+
+TEST_F(TimelineTest, AClickOnTheStripLeavesTheTimeKeysToTheCore) {
     demo->addTimelineEntry("velmora", 0, 5000, 0);
+    system.setGuiInputHandler([] { return demogui::GUIManager::instance().handleInput(); });
+    system.toggleGui();
+    ASSERT_TRUE(system.isGuiVisible());
     system.clock().setTime(1200);
-    EXPECT_FALSE(frame(pressAt(660, 350)));
-    EXPECT_FALSE(frame(dragTo(660, 400, 350)));
-    EXPECT_FALSE(frame(releaseAt(400, 350)));
-    EXPECT_EQ(system.getTime(), 1200);
+    platform::InputState& keys = system.window()->input();
+    // A press, a drag and the release on the strip, each in a frame where Right is hit.
+    for (const demogui::InputSnapshot& s : {pressAt(660, 350), dragTo(660, 400, 350), releaseAt(400, 350)}) {
+        demogui::setInput(s);
+        keys.beginMessageStep();
+        keys.keyPressed(platform::vk::Right);
+        system.handleKeys(*demo);
+        keys.keyReleased(platform::vk::Right);
+    }
+    EXPECT_EQ(system.getTime(), 4200);  // a second a frame
+    EXPECT_EQ(demo->entriesByStart().size(), 1u);
 }
 
 }  // namespace

@@ -119,6 +119,30 @@ TEST_F(WidgetsTest, APressSelectsTheRowUnderThePointerBelowTheCaption) {
     EXPECT_EQ(radio->selected(), 1);
 }
 
+TEST_F(WidgetsTest, APressOnTheCaptionSelectsNothing) {
+    auto* radio = window.addRadioButton("radiobutton_type", 0, 0, "spline type", 10);
+    auto* list = window.addListBox("listbox_a", 300, 0, "caption", 10);
+    for (int i = 0; i < 3; ++i) {
+        radio->addItem("item", i);
+        list->addItem("item", i);
+    }
+    radio->setSelected(1);
+    list->setSelected(2);
+    // The window is at (100, 50): each group's top pixel row, then its caption's last row.
+    for (int y : {50, 50 + kRow - 1}) {
+        setInput(pressAt(105, y));
+        window.handleInput();
+        setInput(pressAt(405, y));
+        window.handleInput();
+        EXPECT_EQ(radio->selected(), 1) << y;
+        EXPECT_EQ(radio->selectedValue(), 1) << y;
+        EXPECT_EQ(list->selected(), 2) << y;
+    }
+    setInput(pressAt(105, 50 + kRow));  // the first item's top row
+    window.handleInput();
+    EXPECT_EQ(radio->selected(), 0);
+}
+
 TEST_F(WidgetsTest, TheSliderClampsItsValueAndFollowsThePointer) {
     auto* slider = window.addSlider("slider_a", 0, 0, "a", 101, 0.0f, 2.0f, 5.0f);
     EXPECT_FLOAT_EQ(slider->getValue(), 2.0f);

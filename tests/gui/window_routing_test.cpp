@@ -124,7 +124,7 @@ TEST_F(WindowRoutingTest, KeysGoToTheFocusedFieldUntilReturnAndOtherwiseToTheWin
     EXPECT_EQ(window.journal, (Journal{"window:key88"}));
     window.journal.clear();
 
-    EXPECT_TRUE(frame(pressAt(115, 115)));  // the click makes the field the focus
+    EXPECT_TRUE(frame(pressAt(120, 115)));  // the click makes the field the focus
     EXPECT_EQ(window.focus(), field);
     EXPECT_TRUE(frame(keyAt(250, 250, 'C')));  // the pointer need not stay on the field
     EXPECT_EQ(field->getText(), "acb");  // the click put the cursor at 1
@@ -138,13 +138,40 @@ TEST_F(WindowRoutingTest, KeysGoToTheFocusedFieldUntilReturnAndOtherwiseToTheWin
     EXPECT_EQ(window.journal, (Journal{"window:key68"}));
 }
 
-TEST_F(WindowRoutingTest, AFocusedFieldHoldsTheKeysWhileThePointerIsOutside) {
+TEST_F(WindowRoutingTest, AFocusedFieldGetsItsKeysWhileThePointerIsOutsideTheWindow) {
     demogui::GUITextField* field = window.addTextField("textfield_name", 10, 10, 100, kRow, "ab");
     field->setEditable(true);
+    frame(pressAt(135, 115));  // past the text: the cursor at its end
+    for (int key : {int{'Q'}, demogui::GUITextField::kBackspace, int{'R'}}) {
+        EXPECT_TRUE(frame(keyAt(10, 10, key))) << key;  // the core keeps its keys back meanwhile
+    }
+    EXPECT_EQ(field->getText(), "abr");
+    EXPECT_FALSE(frame(keyAt(10, 10, 13)));  // Return, from outside as well
+    EXPECT_EQ(window.focus(), nullptr);
+    EXPECT_TRUE(window.journal.empty());
+}
+
+TEST_F(WindowRoutingTest, APressAnywhereButOnTheFieldEndsTheEditing) {
+    demogui::GUITextField* field = window.addTextField("textfield_name", 10, 10, 100, kRow, "ab");
+    field->setEditable(true);
+    window.addRecorder("other", 10, 100, 50, 50);
+    const struct {
+        const char* where;
+        int x, y;
+    } presses[] = {{"on another widget", 120, 210}, {"on the window itself", 350, 250}, {"outside the window", 20, 20}};
+    for (const auto& press : presses) {
+        frame(pressAt(115, 115));
+        ASSERT_TRUE(field->isEditing());
+        EXPECT_FALSE(frame(pressAt(press.x, press.y))) << press.where;
+        EXPECT_FALSE(field->isEditing()) << press.where;
+        EXPECT_EQ(window.focus(), nullptr) << press.where;
+        frame(keyAt(250, 250, 'Z'));
+        EXPECT_EQ(field->getText(), "ab") << press.where;
+    }
+    // A press on the field itself keeps it editing.
     frame(pressAt(115, 115));
-    // Away from the window nothing is routed, but the core must still keep its keys back.
-    EXPECT_TRUE(frame(keyAt(10, 10, 'Q')));
-    EXPECT_EQ(field->getText(), "ab");
+    EXPECT_TRUE(frame(pressAt(125, 115)));
+    EXPECT_TRUE(field->isEditing());
 }
 
 TEST_F(WindowRoutingTest, FindChildMatchesWholeNamesAndChecksTheClass) {

@@ -149,13 +149,14 @@ TEST_F(PoemViewDrawTest, AWordWithColourOrDepthLooksDifferentFromAPlainWord) {
     EXPECT_LT(redPixel[1], 30);
     EXPECT_LT(redPixel[2], 30);
 
-    // Four units nearer, the second line's block is bigger on screen than the plain one.
-    const Point near = project(view, kGlyphCentreX + 1.4f, kGlyphCentreY - 0.88f, 4.0f);
-    const Point sameLine = project(view, kGlyphCentreX + 1.4f, kGlyphCentreY - 0.88f, 0.0f);
-    ASSERT_TRUE(lit(near));
-    EXPECT_NE(near.x, sameLine.x);
+    // Nearer, the second line's block is bigger on screen than the plain one, and still on its
+    // line: where the plain block would be, and not up in the first line.
+    const Point onItsLine = project(view, kGlyphCentreX + 1.4f, kGlyphCentreY - 0.88f, 0.0f);
+    ASSERT_TRUE(lit(onItsLine));
     const int plainWidth = project(view, -2.86f, kGlyphCentreY, 0.0f).x - project(view, -3.5f, kGlyphCentreY, 0.0f).x;
-    EXPECT_GT(litWidth(near), plainWidth * 3 / 2);
+    EXPECT_GT(litWidth(onItsLine), plainWidth + 1);
+    // The gap between the lines (blocks end at -0.64 and, held at the size that fits, start at -0.80).
+    EXPECT_FALSE(lit(project(view, kGlyphCentreX + 1.4f, -0.72f, 0.0f)));
 }
 
 TEST_F(PoemViewDrawTest, TheScrollBarThumbFollowsTheScroll) {

@@ -117,6 +117,26 @@ TEST_F(PoemDiskTest, LettersAskTheJukeboxForSongsAndCAlsoOpensTheCredits) {
     EXPECT_EQ(log.messages()[1], "requesting song Song C with filename c.ogg");
 }
 
+// At a few frames a second several keys fall between two frames: each is taken once, in the
+// order pressed, not in the order of the key codes.
+TEST_F(PoemDiskTest, KeysPressedBetweenTwoFramesCountInTheOrderPressed) {
+    makeDisk(twoPoemScript());
+    reachMenu();
+    log.clear();
+    press({vk::digit(2), vk::digit(1)});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"switching to poem Short Poem"});
+
+    log.clear();
+    press({vk::letter('B'), vk::letter('A')});
+    std::vector<std::string> requests;
+    for (const std::string& line : log.messages()) {
+        if (line.rfind("requesting song ", 0) == 0) requests.push_back(line);
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].find("Song B"), std::string::npos) << requests[0];
+    EXPECT_NE(requests[1].find("Song A"), std::string::npos) << requests[1];
+}
+
 TEST_F(PoemDiskTest, ScrollingStopsAtAQuarterUnitPerLineWithTheThumbAtTheBottom) {
     makeDisk(twoPoemScript());
     reachMenu();

@@ -154,12 +154,13 @@ TEST(RunE2E, EscapeEndsAfterTheCurrentFrameWithTheShutDownLinesInOrder) {
     EXPECT_TRUE(last.rfind("probe red draw", 0) == 0 || last.rfind("(repeated ", 0) == 0) << last;
 }
 
-TEST(RunE2E, CtrlCIsTheQuitMessageAndEndsCleanly) {
+TEST(RunE2E, CtrlCEndsCleanlyWithItsOwnCode) {
     writeScript(script("endtime = 600000;\n", "red 0 600000\n"));
     Child child(probeProgram(), windowed());
     ASSERT_TRUE(waitForLog("probe red draw"));
     kill(child.pid(), SIGINT);
-    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(child.wait(), 130);
+    EXPECT_TRUE(logContains("SIGINT received: ending the run"));
     EXPECT_EQ(logMessages().back(), "demo quitting..");
 }
 

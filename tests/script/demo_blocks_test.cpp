@@ -44,6 +44,30 @@ TEST_F(ScriptTest, DemoConfigBadValues) {
     EXPECT_EQ(system.getSong(), "");
 }
 
+TEST_F(ScriptTest, DesignSizeIsWidthByHeightOrAComplaint) {
+    const Messages log = load(
+        "democonfig\n{\n"
+        "designsize = 1280X720\n"    // 3: read lower-cased
+        "designsize = 1280\n"        // 4
+        "designsize = 1280x\n"       // 5
+        "designsize = x720\n"        // 6
+        "designsize = 0x720\n"       // 7
+        "designsize = 1280x720px\n"  // 8
+        "designsize = -1280x720\n"   // 9
+        "designsize = 99999x720\n"   // 10
+        "designsize =\n"             // 11
+        "}\n");
+    const char* bad = "cannot parse designsize";
+    EXPECT_EQ(log, (Messages{error(4, bad), error(5, bad), error(6, bad), error(7, bad), error(8, bad), error(9, bad),
+                             error(10, bad), error(11, bad)}));
+    ASSERT_TRUE(textures.designSize().has_value());
+    EXPECT_EQ(*textures.designSize(), (democore::TargetSize{1280, 720}));
+
+    resetStores();
+    load("democonfig\n{\nendtime = 5\n}\n");
+    EXPECT_FALSE(textures.designSize().has_value());  // no design size: targets as declared
+}
+
 TEST_F(ScriptTest, MissingEqualsEndsAKeyValueBlockAndItsRestIsReadAsHeaders) {
     const Messages log = load(
         "democonfig\n{\n"
@@ -199,6 +223,29 @@ TEST_F(ScriptTest, RenderTargetReloadKeepsTheSurfaceUnlessItsSizeChanges) {
     EXPECT_TRUE(image->pixels.empty());
 }
 
+// A reload after the targets were made to follow the output finds them at the size it would
+// make them, and so keeps their surfaces.
+TEST_F(ScriptTest, RenderTargetReloadKeepsASurfaceThatFollowsTheOutput) {
+    const std::string script =
+        "democonfig\n{\ndesignsize = 1280x720\n}\n"
+        "rendertarget rt\n{\nwidth = 1024\nheight = 512\n}\n";
+    load(script);
+    textures.followOutput({640, 360});
+    democore::Image* image = textures.getImage("rt");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 512);
+    EXPECT_EQ(image->height, 256);
+    image->pixels = {200};  // a mark that a new surface would not have
+    EXPECT_EQ(load(script), Messages{});
+    EXPECT_EQ(textures.getImage("rt"), image);
+    EXPECT_EQ(image->pixels, std::vector<std::uint8_t>{200});
+
+    load("rendertarget rt\n{\nwidth = 256\nheight = 256\n}\n");
+    EXPECT_EQ(image->width, 128);
+    EXPECT_EQ(image->height, 128);
+    EXPECT_TRUE(image->pixels.empty());
+}
+
 TEST_F(ScriptTest, RenderTargetProblems) {
     const Messages log = load(
         "rendertarget half\n{\nwidth = 64\n}\n"                           // 1-4
@@ -237,10 +284,11 @@ TEST_F(ScriptTest, MissingScriptChangesNothing) {
 
 TEST_F(ScriptTest, LastBlockWithoutClosingLineEndsWithTheFile) {
     const Messages log = load("namespace n\n{\nint i = 1\nrendertarget rt\n");
-    EXPECT_EQ(log, (Messages{error(4, "syntax error"), error(4, "unknown symbol \"rendertarget\"")}));
+    EXPECT_EQ(log, (Messages{error(4, "syntax error"), error(4, "unknown symbol \"rendertarget\""),
+                             error(4, "the script ends inside the namespace block, its \"}\" is missing")}));
     EXPECT_EQ(params.getInt("n", "i"), 1);
     const Messages unclosed = load("rendertarget rt\n{\nwidth = 2\nheight = 2");
-    EXPECT_EQ(unclosed, Messages{});
+    EXPECT_EQ(unclosed, Messages{error(4, "the script ends inside the rendertarget block, its \"}\" is missing")});
     ASSERT_NE(textures.getImage("rt"), nullptr);
     EXPECT_EQ(textures.getImage("rt")->width, 2);
     EXPECT_TRUE(textures.getImage("rt")->surface);

@@ -118,11 +118,12 @@ TEST_F(HostileInputTest, MissingTokensInPoemDiskBlocks) {
     EXPECT_EQ(disk.songs.size(), 1u);
 }
 
-TEST_F(HostileInputTest, EmptyFilesAndBlankLinesLoadSilentlyAndStillClearTheStores) {
+TEST_F(HostileInputTest, EmptyFilesAndBlankLinesSayTheyAreEmptyAndStillClearTheStores) {
     for (const char* name : {"empty.txt", "spaces_only.txt"}) {
         SCOPED_TRACE(name);
         params.addInt("n", "old", 1);
-        EXPECT_EQ(loadFile(fixture(name), production), Messages{});
+        EXPECT_EQ(loadFile(fixture(name), production),
+                  Messages{"script " + fixture(name) + " is empty: nothing to load"});
         EXPECT_TRUE(params.namespaces().at("n").empty());
     }
 }

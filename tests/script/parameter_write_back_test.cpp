@@ -1,5 +1,6 @@
 // Writing edited parameters back into the script: only value tokens change, the result reads
-// back as the values saved, and a file the author changed meanwhile is never overwritten.
+// back as the values saved, text the author changed meanwhile is kept, unsaved edits outlive
+// reloads, and a run's end leaves them in a recovery file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "gfx/texture_manager.h"
 #include "params/params.h"
 #include "script/loaded_script.h"
+#include "script/parameter_edits.h"
 #include "script/parameter_lines.h"
 #include "script/parameter_save.h"
 #include "script/script_loader.h"
@@ -48,6 +50,7 @@ protected:
         SyncRegistry::instance().clearAll();
         TextureManager::instance().reset();
         LoadedScript::latest() = LoadedScript{};
+        ParameterEdits::instance().clear();
     }
     // Loads data/script.txt as the running demo would.
     void load() {
@@ -200,19 +203,46 @@ TEST_F(WriteBack, CrLfLinesKeepTheirLineEnds) {
     EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), "namespace crlf\r\n{\r\n    float x = 4.5\r\n}\r\n");
 }
 
-TEST_F(WriteBack, AFileChangedOnDiskSinceTheLoadIsNeverOverwritten) {
-    ScratchFolder::writeFile("data/script.txt", fixture("authored_script.txt"));
-    load();
-    const std::string newer = fixture("authored_script.txt") + "; the author's newer line\n";
-    ScratchFolder::writeFile("data/script.txt", newer);
-    params.editableNamespaces()["velmora"].floats["glow"] = 0.25f;
-    const ParameterSaveResult result = saveParameterValues({{"velmora", "float", "glow"}});
-    EXPECT_FALSE(result.written);
-    ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(result.messages[0],
-              "not saved: data/script.txt changed on disk since it was loaded; load it again (F1) first");
-    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), newer);
-    // Deleted since the load: the same.
+TEST_F(WriteBack, AFileChangedOnDiskKeepsTheAuthorsTextAndRefusesOnlyALineChangedThere) {
+    const std::string original = fixture("authored_script.txt");
+    const std::string glowLine = "\tfloat   glow   =   0.5;   ; trailing comment";
+    struct Case {
+        const char* what;
+        std::string onDisk;  // the file as the author left it after the load
+        std::string saved;   // what save leaves on disk
+        bool written;
+    } cases[] = {
+        {"a line added at the end",
+         original + "; the author's newer line\n",
+         replaced(original, "=   0.5;", "=   0.25;") + "; the author's newer line\n", true},
+        {"lines added above: the parameter's line moved",
+         "; one\n; two\n" + original,
+         "; one\n; two\n" + replaced(original, "=   0.5;", "=   0.25;"), true},
+        {"the parameter's own line changed",
+         replaced(original, glowLine, "\tfloat glow = 0.9"),
+         replaced(original, glowLine, "\tfloat glow = 0.9"), false},
+    };
+    for (const Case& c : cases) {
+        reset();
+        ScratchFolder::writeFile("data/script.txt", original);
+        load();
+        ScratchFolder::writeFile("data/script.txt", c.onDisk);
+        params.editableNamespaces()["velmora"].floats["glow"] = 0.25f;
+        const ParameterSaveResult result = saveParameterValues({{"velmora", "float", "glow"}});
+        EXPECT_EQ(result.written, c.written) << c.what;
+        EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), c.saved) << c.what;
+        if (!c.written) {
+            // Named, and with no advice that would throw the change away.
+            ASSERT_FALSE(result.messages.empty());
+            EXPECT_EQ(result.messages.front(),
+                      "left out velmora float glow: its line in data/script.txt changed on disk since the value "
+                      "was set here; set it again to save over that line");
+            EXPECT_TRUE(result.savedKeys.empty());
+        } else {
+            EXPECT_EQ(result.savedKeys, (std::vector<ParamKey>{{"velmora", "float", "glow"}})) << c.what;
+        }
+    }
+    // Deleted since the load: nothing is written, and nothing is made.
     std::filesystem::remove("data/script.txt");
     EXPECT_FALSE(saveParameterValues({{"velmora", "float", "glow"}}).written);
     EXPECT_FALSE(std::filesystem::exists("data/script.txt"));
@@ -222,6 +252,70 @@ TEST_F(WriteBack, AFileChangedOnDiskSinceTheLoadIsNeverOverwritten) {
     const ParameterSaveResult unread = saveParameterValues({{"velmora", "float", "glow"}});
     EXPECT_FALSE(unread.written);
     EXPECT_FALSE(std::filesystem::exists("data/script.txt"));
+}
+
+TEST_F(WriteBack, UnsavedEditsOutliveReloadsAndOnlyTheirOwnChangedLineIsRefused) {
+    const std::string original = fixture("authored_script.txt");
+    ScratchFolder::writeFile("data/script.txt", original);
+    load();
+    ParameterEdits& edits = ParameterEdits::instance();
+    params.editableNamespaces()["velmora"].floats["glow"] = 0.25f;
+    edits.note({"velmora", "float", "glow"});
+    params.editableNamespaces()["other"].floats["glow"] = 3.0f;
+    edits.note({"other", "float", "glow"});
+
+    // The author adds a line above and changes other.glow's own line; then the reload.
+    const std::string onDisk = "; added\n" + replaced(original, "float glow = 1.5", "float glow = 7");
+    ScratchFolder::writeFile("data/script.txt", onDisk);
+    Params::instance().reset();
+    load();
+    EXPECT_EQ(params.getFloat("velmora", "glow"), 0.25f) << "put back over the file's 0.5";
+    EXPECT_EQ(params.getFloat("other", "glow"), 3.0f) << "put back over the file's 7 as well";
+    EXPECT_EQ(edits.size(), 2u);
+
+    const ParameterSaveResult result = edits.save();
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), replaced(onDisk, "=   0.5;", "=   0.25;"));
+    EXPECT_EQ(edits.keys(), (std::set<ParamKey>{{"other", "float", "glow"}})) << "the refused one stays unsaved";
+    EXPECT_EQ(result.messages.front(),
+              "left out other float glow: its line in data/script.txt changed on disk since the value was set "
+              "here; set it again to save over that line");
+
+    // Set again after that reload: now it goes over the author's line.
+    edits.note({"other", "float", "glow"});
+    EXPECT_TRUE(edits.save().written);
+    EXPECT_TRUE(edits.empty());
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"),
+              replaced(replaced(onDisk, "=   0.5;", "=   0.25;"), "float glow = 7", "float glow = 3"));
+}
+
+TEST_F(WriteBack, TheRecoveryFileHoldsTheWholeScriptWithEveryUnsavedValue) {
+    const std::string original = fixture("authored_script.txt");
+    ScratchFolder::writeFile("data/script.txt", original);
+    load();
+    ParameterEdits& edits = ParameterEdits::instance();
+    EXPECT_TRUE(edits.writeRecovery().path.empty()) << "nothing changed, nothing written";
+    EXPECT_FALSE(std::filesystem::exists("data/script.txt.unsaved"));
+
+    params.editableNamespaces()["velmora"].vectors["pos"] = Vector3(-1, 0.5f, 7);
+    edits.note({"velmora", "vector3", "pos"});
+    params.editableNamespaces()["other"].floats["glow"] = 3.0f;
+    edits.note({"other", "float", "glow"});
+    params.addFloat("velmora", "fromcode", 1.0f);
+    params.editableNamespaces()["velmora"].floats["fromcode"] = 2.0f;
+    edits.note({"velmora", "float", "fromcode"});
+    // Even a line the author changed on disk meanwhile takes the value here: nothing is lost.
+    const std::string onDisk = replaced(original, "float glow = 1.5", "float glow = 7");
+    ScratchFolder::writeFile("data/script.txt", onDisk);
+
+    const RecoveryResult recovery = edits.writeRecovery();
+    EXPECT_EQ(recovery.path, "data/script.txt.unsaved");
+    EXPECT_TRUE(recovery.written);
+    EXPECT_EQ(recovery.leftOut, (std::vector<std::string>{"velmora float fromcode = 2"}));
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt.unsaved"),
+              replaced(replaced(onDisk, "vector3 pos = 1\t   2 \t3", "vector3 pos = -1 0.5 7"), "float glow = 7",
+                       "float glow = 3"));
+    EXPECT_EQ(ScratchFolder::readFile("data/script.txt"), onDisk) << "the script itself is not touched";
 }
 
 TEST_F(WriteBack, AParameterNoLineDefinesIsLeftOutAndNamed) {

@@ -1,6 +1,8 @@
 // The poem disk's blocks: poem and songinfo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "script_fixture.h"
 
 using Messages = std::vector<std::string>;
@@ -88,4 +90,29 @@ TEST_F(ScriptTest, TheDemoRefusesPoemBlocksAndGoesOnAfterTheirClosingLine) {
                              error(5, "poems are not supported in this prod type")}));
     EXPECT_TRUE(production.poems.empty());
     EXPECT_EQ(params.getInt("n", "i"), 1);
+}
+
+TEST_F(PoemBlocksTest, AScriptCutInsideAPoemSaysSoAndKeepsWhatCameBefore) {
+    const std::string whole =
+        "songinfo\n{\nfilename = a.ogg\ntitle = Harbour Light\n}\n"
+        "poem\n{\nfilename = one.txt\ntitle = One\n}\n"
+        "poem\n{\nfilename = two.txt\ntitle = Two\n}\n";
+    const Messages log = load(whole.substr(0, whole.rfind("title = Two")), disk);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(std::count(log.begin(), log.end(), error(13, "the script ends inside the poem block, its \"}\" is missing")), 1)
+        << testing::PrintToString(log);
+    ASSERT_EQ(disk.poems.size(), 2u);
+    EXPECT_EQ(disk.poems[0].title, "One");
+    EXPECT_EQ(disk.songs.size(), 1u);
+}
+
+TEST_F(PoemBlocksTest, AnEmptyScriptSaysSo) {
+    for (const char* text : {"", "\n   \n\t\n", "; only a comment\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        const Messages log = load(text, disk);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind("script ", 0), 0u) << log[0];
+        EXPECT_NE(log[0].find(" is empty: nothing to load"), std::string::npos) << log[0];
+        EXPECT_TRUE(disk.poems.empty());
+    }
 }

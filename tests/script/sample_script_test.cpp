@@ -1,5 +1,6 @@
 // The production's own script: it must load without a single complaint, give every render
-// target a size that has a framebuffer, and keep everything inside the production's length.
+// target a size that has a framebuffer at its designed output size, and keep everything inside
+// the production's length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,10 @@ TEST_F(ScriptTest, ProductionScriptLoadsCleanlyAndFitsItsMusic) {
     ASSERT_NE(fade, nullptr);
     EXPECT_LT((fade->time + fade->length), endTime);
 
+    // At the size the production was designed for, every target has a fixed framebuffer; at
+    // other sizes the targets follow the output.
+    ASSERT_TRUE(textures.designSize().has_value());
+    EXPECT_EQ(*textures.designSize(), (democore::TargetSize{1280, 720}));
     const auto& images = textures.images();
     EXPECT_GE(images.size(), 12u);
     for (const auto& [name, image] : images) EXPECT_TRUE(hasFramebufferSize(image)) << name;

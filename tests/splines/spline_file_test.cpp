@@ -200,6 +200,37 @@ TEST_F(SplineFiles, TruncatedAndBinaryFilesNeverCrashTheReader) {
     EXPECT_EQ(cut.point(1).twin, -1);  // missing twin keeps the previous line's
 }
 
+TEST_F(SplineFiles, FewerControlPointsThanThePointsLineCountsAreReported) {
+    const std::string text = kWaveFile;
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> said;  // after the loadspline line
+        int points;
+    };
+    const Case cases[] = {
+        {"cut after the first point", text.substr(0, text.find("controlpoint 1")),
+         {"spline file data/splines/s.txt is cut short: its points line counts 2, only 1 control points are there"},
+         1},
+        {"cut before any point", text.substr(0, text.find("controlpoint 0")),
+         {"spline file data/splines/s.txt is cut short: its points line counts 2, only 0 control points are there"},
+         0},
+        {"whole", text, {}, 2},
+        {"more points than counted", "points = 1\n" + text.substr(text.find("controlpoint 0")), {}, 2},
+    };
+    for (const auto& [name, file, said, points] : cases) {
+        SCOPED_TRACE(name);
+        ScratchFolder::writeFile("data/splines/s.txt", file);
+        log_.clear();
+        Spline spline;
+        registry_.load("s", spline);
+        EXPECT_EQ(spline.pointCount(), points);
+        std::vector<std::string> expected{"loadspline file data/splines/s.txt"};
+        expected.insert(expected.end(), said.begin(), said.end());
+        EXPECT_EQ(log_.messages(), expected);
+    }
+}
+
 TEST_F(SplineFiles, AFailedSaveKeepsThePreviousFileAndStaysSilent) {
     ScratchFolder::writeFile("data/splines/wave.txt", "name = wave\nkept by hand\n");
     // A folder where the temporary file would go makes the write fail before anything lands.

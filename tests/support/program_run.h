@@ -44,10 +44,14 @@ public:
         close(fds[0]);
         if (!number.empty()) name_ = ":" + number;
     }
-    ~PrivateDisplay() {
+    ~PrivateDisplay() { end(SIGTERM); }
+
+    // Ends the server (as a crash, a killed Xvfb or a dropped connection would) and waits for it.
+    void end(int signal) {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
+        kill(pid_, signal);
         waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "alvesund_scores.h"
+#include "loudness.h"
 #include "core/inert_production.h"
 #include "base/text_file.h"
 #include "script/script_loader.h"
@@ -90,8 +91,17 @@ TEST(AlvesundData, EverySongHasItsOwnTempoAndKeyAndIsNotSilent) {
         EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, song.score.lengthMs / 1000.0, 0.05);
         float peak = 0.0f;
         for (float s : samples) peak = std::max(peak, std::fabs(s));
-        EXPECT_GT(peak, 0.6f) << song.file;
         EXPECT_LT(peak, 0.98f) << song.file;
+        // Not silent, nor left quiet: as loud as every other song (a quiet song peaks lower
+        // than a dense one at the same loudness, so the peak does not tell).
+        datatools::StereoBuffer mix(static_cast<std::size_t>(info.frames));
+        for (std::size_t i = 0; i < mix.frames(); ++i) {
+            mix.left[i] = samples[i * info.channels];
+            mix.right[i] = samples[i * info.channels + (info.channels > 1 ? 1 : 0)];
+        }
+        const datatools::SongLevel level = datatools::measureSongLevel(mix);
+        ASSERT_TRUE(level.valid) << song.file;
+        EXPECT_NEAR(level.lufs, datatools::kLoudnessTargetLufs, datatools::kLoudnessToleranceLu) << song.file;
     }
     EXPECT_EQ(tempos.size(), datatools::alvesundSongs().size());
     EXPECT_EQ(keys.size(), datatools::alvesundSongs().size());

@@ -2,11 +2,13 @@
 // Usage: musicgen DATA_DIR        writes DATA_DIR/audio/vantrelle.ogg
 //        musicgen --score FILE    writes the score's timing (tools/music/score.txt) and nothing else
 //        musicgen --alvesund DATA_DIR   writes the poem disk Alvesund's four songs into DATA_DIR/audio
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "alvesund_scores.h"
+#include "loudness.h"
 #include "ogg_writer.h"
 #include "score.h"
 #include "song.h"
@@ -22,11 +24,38 @@ int usage() {
     return 2;
 }
 
+// Lossy encoding moves peaks a little; the mix aims this far below the ceiling and the written
+// file is measured again.
+constexpr double kEncodingMarginDb = 0.5;
+constexpr int kEncodingAttempts = 3;
+
 bool writeSong(const std::string& audioDir, const std::string& file, const datatools::Score& score) {
-    const datatools::StereoBuffer mix = datatools::renderSong(score);
-    if (!datatools::writeOggVorbis(audioDir + "/" + file, mix, kVorbisQuality)) return false;
-    std::printf("musicgen: %s/%s: %.1f s, 44100 Hz stereo\n", audioDir.c_str(), file.c_str(),
-                static_cast<double>(mix.frames()) / datatools::kSampleRate);
+    using namespace datatools;
+    const StereoBuffer mix = renderSong(score);
+    const SongLevel rendered = measureSongLevel(mix);
+    if (!rendered.valid) {
+        std::fprintf(stderr, "musicgen: %s: the mix is silent, its loudness cannot be set\n", file.c_str());
+        return false;
+    }
+    double gainDb = gainToTarget(rendered, kLoudnessTargetLufs, kTruePeakCeilingDbfs - kEncodingMarginDb);
+    const std::string path = audioDir + "/" + file;
+    SongLevel written;
+    for (int attempt = 0; attempt < kEncodingAttempts; ++attempt) {
+        StereoBuffer levelled = mix;
+        applyGain(levelled, gainDb);
+        if (!writeOggVorbis(path, levelled, kVorbisQuality)) return false;
+        written = measureSongLevel(readSong(path));
+        if (!written.valid || written.truePeakDbfs <= kTruePeakCeilingDbfs) break;
+        gainDb -= written.truePeakDbfs - kTruePeakCeilingDbfs + 0.1;
+    }
+    std::printf("musicgen: %s: %.1f s, 44100 Hz stereo, %.1f LUFS, true peak %.1f dBFS\n", path.c_str(),
+                static_cast<double>(mix.frames()) / kSampleRate, written.lufs, written.truePeakDbfs);
+    if (!written.valid || written.truePeakDbfs > kTruePeakCeilingDbfs ||
+        std::fabs(written.lufs - kLoudnessTargetLufs) > kLoudnessToleranceLu) {
+        std::fprintf(stderr, "musicgen: %s misses the loudness target of %.1f LUFS (+-%.1f LU, true peak at most %.1f dBFS)\n",
+                     path.c_str(), kLoudnessTargetLufs, kLoudnessToleranceLu, kTruePeakCeilingDbfs);
+        return false;
+    }
     return true;
 }
 

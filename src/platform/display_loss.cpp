@@ -1,0 +1,72 @@
+#include "platform/display_loss.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace platform {
+namespace {
+
+// Plain atomics only: the watchdog may still run while the process exits.
+std::atomic<Display*> watched{nullptr};
+std::atomic<bool> lost{false};
+std::atomic<bool> acknowledged{false};
+XIOErrorHandler otherHandler = nullptr;
+
+// Long enough for the frame loop to come back from the call that met the error; a call that
+// waits for an event from the dead server never does.
+constexpr long kWatchdogMs = 1500;
+
+void watchdog() {
+    for (long waited = 0; waited < kWatchdogMs; waited += 50) {
+        const timespec step{0, 50 * 1000 * 1000};
+        nanosleep(&step, nullptr);
+        if (acknowledged.load()) return;
+    }
+    static const char text[] = "the display was lost and the run did not end by itself: ending it now\n";
+    (void)!write(STDERR_FILENO, text, sizeof text - 1);
+    // Nothing is freed on the way out, so the audio thread never reads freed memory.
+    _exit(kExitDisplayLost);
+}
+
+void noteLoss() {
+    if (lost.exchange(true)) return;
+    std::thread(watchdog).detach();
+}
+
+// Called first on a fatal connection error, for any display of the process.
+int onIOError(Display* display) {
+    if (display == watched.load()) {
+        noteLoss();
+        return 0;
+    }
+    // Another connection (the start-up dialog's): its own handler decides.
+    return otherHandler != nullptr ? otherHandler(display) : 0;
+}
+
+// Called after onIOError for the watched display, where Xlib would otherwise call exit().
+void onIOErrorExit(Display*, void*) { noteLoss(); }
+
+}  // namespace
+
+void watchDisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    if (watched.exchange(display) == display) return;
+    XIOErrorHandler previous = XSetIOErrorHandler(onIOError);
+    if (previous != onIOError) otherHandler = previous;
+    XSetIOErrorExitHandler(display, onIOErrorExit, nullptr);
+}
+
+bool displayLost() { return lost.load(); }
+
+void acknowledgeDisplayLoss() { acknowledged = true; }
+
+}  // namespace platform

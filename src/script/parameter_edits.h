@@ -1,0 +1,50 @@
+// Parameter values changed while the production runs and not yet saved into the script. They
+// outlive reloads: every load puts them back over the values it read, until "save" writes them
+// into the script or the run ends and they go to a recovery file beside it.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "params/param_key.h"
+#include "script/parameter_save.h"
+
+namespace democore {
+
+class ParameterEdits {
+public:
+    static ParameterEdits& instance();
+
+    // Records the parameter's value as it stands in the store now as an unsaved change, made
+    // against its line as the latest load read it. Nothing for a parameter the store lacks.
+    void note(const ParamKey& key);
+    bool contains(const ParamKey& key) const { return entries_.count(key) > 0; }
+    std::set<ParamKey> keys() const;
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+
+    // After a load: the unsaved values over the values just read. One whose parameter the
+    // script no longer defines waits for a load that has it again.
+    void reapply();
+    // Writes them into the script; those written are unsaved no more, the others stay.
+    ParameterSaveResult save();
+    // At the end of a run: the script with every unsaved value to "<script>.unsaved" (nothing
+    // when there is none).
+    RecoveryResult writeRecovery() const;
+    // Forgets every change (tests, a fresh start).
+    void clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        ParameterEdit edit;
+        // The value as the store holds it: numbers for the number types, text for a string.
+        std::vector<float> numbers;
+        std::string text;
+    };
+    std::map<ParamKey, Entry> entries_;
+};
+
+}  // namespace democore
