@@ -133,7 +133,8 @@ void FrameCapturer::frame(int index, int timeMs, const platform::GLWindow& windo
     if (recorder_ != nullptr) recorder_->endFrame(timeMs);
 }
 
-bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& exitCode, const std::string& title) {
+bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& exitCode, const std::string& title,
+              bool* quitRead) {
     DemoSystem& system = DemoSystem::instance();
     system.frameUpdate();
     SyncRegistry::instance().updateBeats();
@@ -143,6 +144,7 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
     if (messages.quit) {
         keepRunning = false;
         exitCode = messages.quitCode;
+        if (quitRead != nullptr) *quitRead = true;
     }
     if (const int code = interruption(messages); code != 0) {
         keepRunning = false;
@@ -343,19 +345,31 @@ int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
 
     FrameCapturer capturer(options, check.observer());
     int exitCode = 0;
+    // Closing the window, Ctrl+C or a termination request ends the check without a report: half
+    // a production checked must not pass for a whole one.
+    bool interrupted = false;
     do {
         reportPass(check.pass(), 2, recipe.title);
         int frames = 0;
         for (int frame = 0;; ++frame) {
             check.beforeFrame(system.getTime());
-            const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title);
+            const bool keepRunning = runFrame(*demo, &capturer, frame, exitCode, recipe.title, &interrupted);
             frames = frame + 1;
-            if (!keepRunning || check.passDone(system.getTime()) || (options.frames && frame + 1 >= *options.frames))
+            // A stop signal or a lost display leaves its code.
+            interrupted = interrupted || exitCode != 0;
+            if (!keepRunning || interrupted || check.passDone(system.getTime()) || (options.frames && frame + 1 >= *options.frames))
                 break;
         }
         Log::line("check: pass ", check.pass(), " drew ", frames, " frames");
         times.stage(check.pass() == 1 ? "pass 1 (as shipped)" : "pass 2 (without text)");
-    } while (exitCode == 0 && check.nextPass());
+    } while (!interrupted && check.nextPass());
+    if (interrupted) {
+        std::fprintf(stderr, "%s: check interrupted: no report\n", recipe.title.c_str());
+        check.abandon();
+        demo->stop();
+        demo.reset();
+        return exitCode != 0 ? exitCode : 2;
+    }
 
     const democheck::Report report = check.finish(engineFiles());
     times.stage("findings (files, music, legibility)");

@@ -45,9 +45,10 @@ constexpr int exitCodeForSignal(int signal) { return 128 + signal; }
 constexpr const char* kDemoTitle = "Vantrelle";
 
 // One frame in the production's fixed order. Returns whether to go on after it; exitCode takes
-// the quit message's code when one was read, or the code of a stop signal or a lost display.
+// the quit message's code when one was read, or the code of a stop signal or a lost display;
+// quitRead (when given) is set when a quit message was read.
 bool runFrame(DemoContext& production, FrameCapturer* capturer, int frameIndex, int& exitCode,
-              const std::string& title = kDemoTitle);
+              const std::string& title = kDemoTitle, bool* quitRead = nullptr);
 
 // What makes one executable's production: its title (window and dialog), how it is made (it
 // reads its script, asks the dialog and opens the window) and what it gets once the pictures,

@@ -43,6 +43,8 @@ public:
     // After the last pass, with the files the engine reads on its own (script, fonts, the
     // dialog's picture). Frees the check's GL objects: call while the window exists.
     Report finish(const std::set<std::string>& engineFiles);
+    // Gives up without a report, freeing the GL objects while the window exists.
+    void abandon() { recorder_.release(); }
 
 private:
     void auditLegibility(Report& report) const;

@@ -332,7 +332,7 @@ void TextureManager::unbindFBO() {
 }
 
 void TextureManager::clearRenderTargets() {
-    for (const auto& [name, size] : declaredTargets_) {
+    for (const auto& [name, declared] : declaredTargets_) {
         if (getTexture(name) == nullptr || getImage(name) == nullptr || !bindTextureFBO(name)) continue;
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -2,12 +2,17 @@
 // under its heading, in the JSON as in the text, and the check must fail on the errors among them.
 // The copies share the shipped data through links and replace only what they damage.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,6 +273,37 @@ TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {
     // Every song was played on the way, so none of them is left over.
     EXPECT_TRUE(findings(report, "Assets", "warning", {"data/audio/"}).empty()) << run.output;
     EXPECT_EQ(findings(report, "Music", "note", {"LUFS integrated"}).size(), 4u) << run.output;
+}
+
+TEST(CheckE2e, AnInterruptedCheckGivesNoReport) {
+    // The whole production, so the check is still playing when it is asked to stop.
+    const fs::path folder = fs::current_path() / "interrupted";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_directory_symlink(kData, folder / "data");
+    const std::string program = std::string(ENGINE_BINARY_DIR) + "/vantrelle";
+    const std::string out = (folder / "report.out").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), "-C", folder.c_str(), "--check", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Asked to stop once it has started playing.
+    bool playing = false;
+    for (int i = 0; i < 6000 && !playing; ++i) {
+        playing = readFile(folder / "log.txt").find("check: start-up") != std::string::npos;
+        if (!playing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(playing);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 143);  // as any run stopped by SIGTERM
+    EXPECT_EQ(readFile(out), "");
 }
 
 TEST(CheckE2e, BadCombinationsAreRefusedBeforeAnythingRuns) {
