@@ -7,8 +7,9 @@ namespace democore {
 
 ParallelDecoder::ParallelDecoder(std::vector<Job> jobs, std::size_t workers, std::int64_t budgetBytes)
     : jobs_(std::move(jobs)), budgetBytes_(budgetBytes), slots_(jobs_.size()) {
-    const std::size_t count =
-        std::min(jobs_.size(), workers > 0 ? workers : std::max<std::size_t>(2, std::thread::hardware_concurrency()));
+    // The caller uploads what the workers decode, so by default it keeps a core of its own.
+    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t count = std::min(jobs_.size(), workers > 0 ? workers : cores > 1 ? cores - 1 : 1);
     for (std::size_t i = 0; i < count; ++i) {
         try {
             workers_.emplace_back([this] { work(); });

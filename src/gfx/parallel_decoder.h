@@ -1,6 +1,6 @@
 // Decodes a list of pictures on worker threads while the caller takes the results one by one in
-// list order, so a start-up on several cores decodes on all of them and the main thread can
-// upload each picture as soon as it is ready. The workers start at once and run ahead of the
+// list order, so a start-up on several cores decodes on the cores the main thread leaves free,
+// and the main thread can upload each picture as soon as it is ready. The workers start at once and run ahead of the
 // caller (while the window is still being made, say) until the decoded pictures waiting to be
 // taken reach a byte budget, which bounds the memory they take.
 #pragma once
@@ -29,7 +29,7 @@ public:
     // Decoded pictures that may wait to be taken; a worker starts no new picture beyond it.
     static constexpr std::int64_t kDefaultBudgetBytes = std::int64_t{64} * 1024 * 1024;
 
-    // `workers` pictures are decoded at once; 0 picks one per core (at least two).
+    // `workers` pictures are decoded at once; 0 picks one per core but the caller's (at least one).
     explicit ParallelDecoder(std::vector<Job> jobs, std::size_t workers = 0,
                              std::int64_t budgetBytes = kDefaultBudgetBytes);
     // Stops the workers after the pictures they are decoding.

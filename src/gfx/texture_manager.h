@@ -73,7 +73,7 @@ public:
     // it needs no GL context, so it can run while the window is being made.
     void startDecoding();
     // Decodes every picture of the graphics folder (or takes what startDecoding has decoded),
-    // advancing the loading bar. Decoding runs on all cores; once startFBOManager has run (so
+    // advancing the loading bar. Decoding runs on the other cores; once startFBOManager has run (so
     // there is a GL context), each picture is also made a texture as soon as it is decoded and
     // its bytes are freed.
     void loadImages();

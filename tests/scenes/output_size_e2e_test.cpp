@@ -20,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two moments with much on screen: snow and a poem line over the first picture; the second
-// picture, the sun and its trails. Feedback carries the frames before them into both.
-const char* const kTimes = "27500,62500";
-const char* const kStepped = "--samples 0 --no-sound --step 2500 --frames 26";
+// Two moments with much on screen: snow and poem lines over the first picture, and the title
+// fading. Feedback carries the frames before them into both.
+const char* const kTimes = "27500,35000";
+const char* const kStepped = "--samples 0 --no-sound --start 20000 --step 2500 --frames 8";
 const char* const kDesignLine = "    designsize = 1280x720\n";
 
 std::string readFile(const fs::path& path) {
@@ -51,21 +51,21 @@ fs::path makeRunFolder(const std::string& name, bool withDesignSize) {
     return folder;
 }
 
-struct PlayedRun {
+struct Played {
     int exitCode = -1;
     std::string log;
     std::string output;
     std::vector<DecodedPng> frames;
 };
 
-PlayedRun play(const std::string& name, bool withDesignSize, const std::string& size) {
+Played play(const std::string& name, bool withDesignSize, const std::string& size) {
     const fs::path folder = makeRunFolder(name, withDesignSize);
     const fs::path captures = folder / "frames";
     const std::string command = std::string(ENGINE_BINARY_DIR) + "/vantrelle -C " + folder.string() +
                                 " --windowed --size " + size + " " + kStepped + " --capture " + captures.string() +
                                 " --capture-times " + kTimes + " > " + (folder / "output.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
-    PlayedRun run;
+    Played run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.log = readFile(folder / "log.txt");
     run.output = readFile(folder / "output.txt");
@@ -126,7 +126,7 @@ class OutputSize : public ::testing::Test {
 protected:
     // The three runs are shared by the tests: each costs a start-up and a stepped stretch.
     static void SetUpTestSuite() {
-        runs_ = new std::map<std::string, PlayedRun>{
+        runs_ = new std::map<std::string, Played>{
             {"designed", play("designed", true, "1280x720")},
             {"fixed", play("fixed", false, "1280x720")},
             {"half", play("half", true, "640x360")},
@@ -136,9 +136,9 @@ protected:
         delete runs_;
         runs_ = nullptr;
     }
-    static const PlayedRun& run(const std::string& name) { return runs_->at(name); }
+    static const Played& run(const std::string& name) { return runs_->at(name); }
 
-    static void expectPlayed(const PlayedRun& run, int width, int height) {
+    static void expectPlayed(const Played& run, int width, int height) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(run.frames.size(), 2u) << run.output;
         for (const DecodedPng& frame : run.frames) {
@@ -150,14 +150,14 @@ protected:
     }
 
 private:
-    static std::map<std::string, PlayedRun>* runs_;
+    static std::map<std::string, Played>* runs_;
 };
 
-std::map<std::string, PlayedRun>* OutputSize::runs_ = nullptr;
+std::map<std::string, Played>* OutputSize::runs_ = nullptr;
 
 TEST_F(OutputSize, AtTheDesignedSizeTheFramesAreThoseOfFixedTargets) {
-    const PlayedRun& designed = run("designed");
-    const PlayedRun& fixed = run("fixed");
+    const Played& designed = run("designed");
+    const Played& fixed = run("fixed");
     expectPlayed(designed, 1280, 720);
     expectPlayed(fixed, 1280, 720);
     EXPECT_TRUE(contains(designed.log, "render targets follow the output: 1280x720 of the designed 1280x720"));
@@ -167,8 +167,8 @@ TEST_F(OutputSize, AtTheDesignedSizeTheFramesAreThoseOfFixedTargets) {
 }
 
 TEST_F(OutputSize, AtHalfTheSizeAFrameLooksLikeTheDesignedOneScaledDown) {
-    const PlayedRun& designed = run("designed");
-    const PlayedRun& half = run("half");
+    const Played& designed = run("designed");
+    const Played& half = run("half");
     expectPlayed(designed, 1280, 720);
     expectPlayed(half, 640, 360);
     EXPECT_TRUE(contains(half.log, "render targets follow the output: 640x360 of the designed 1280x720"));
@@ -177,7 +177,9 @@ TEST_F(OutputSize, AtHalfTheSizeAFrameLooksLikeTheDesignedOneScaledDown) {
         SCOPED_TRACE(i);
         const double similarity =
             structuralSimilarity(luminance(designed.frames[i], 2), luminance(half.frames[i], 1), 640, 360);
-        EXPECT_GT(similarity, 0.8);
+        // About 0.88 here (fixed targets at this size give about 0.9); a frame of another moment
+        // gives less than 0.6.
+        EXPECT_GT(similarity, 0.85);
     }
 }
 
