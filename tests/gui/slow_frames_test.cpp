@@ -64,9 +64,9 @@ protected:
 TEST_F(SlowFramesTest, ClicksBetweenTwoFramesEachAddAPointWhereTheyHappened) {
     demogui::SplineEditorWindow& editor = openEditor();
     frameWith([](InputState& input) {
-        clickAt(input, 800, 375);
-        clickAt(input, 900, 375);
-        clickAt(input, 1000, 375);
+        clickAt(input, 1010, 375);
+        clickAt(input, 1110, 375);
+        clickAt(input, 1210, 375);
     });
     quietFrame();
     EXPECT_EQ(times(editor), (std::vector<int>{6400, 7200, 8000}));
@@ -104,7 +104,7 @@ TEST_F(SlowFramesTest, EachDeletePressRemovesOnePointAndAHeldOneOnlyOne) {
     for (int t : {6400, 7200, 8000, 8800, 9600}) editor.spline().addPoint(t, 0.5f);
     editor.findChild<demogui::GUIRadioButton>("radiobutton_editmode")->setSelected(1);  // edit points
     quietFrame();  // the editor reads its widgets at the end of a frame
-    frameWith([](InputState& input) { clickAt(input, 800, 375); });
+    frameWith([](InputState& input) { clickAt(input, 1010, 375); });
     ASSERT_EQ(editor.selectedPoint(), 0);
 
     // Two presses between two frames: two points.
