@@ -128,9 +128,9 @@ TEST_F(SongTimingTest, TheStripHasALineAtEveryBeatWhereItsAxisPutsItAndTheBarsSt
 
 TEST_F(SongTimingTest, WithShiftAnAddedOrDraggedPointLandsOnTheNearestBeat) {
     const democore::SongAnalysis& song = clickSong();
-    // Time 0 at x 0, 8 ms a pixel; the widgets lie off the screen bar the list box top right.
+    // Time 0 at x 0 (the panel's right edge), 8 ms a pixel; the widgets lie off the screen bar the list box top right.
     demogui::SplineEditorWindow editor;
-    editor.setRect(-130, -200, 600, 550);
+    editor.setRect(-160, -200, 630, 550);  // the panel 160 wide, its right edge at x 0
     editor.build();
     editor.findChild<demogui::GUICheckbox>("checkbox_showtimemarkers")->setChecked(false);
     DemoSystem::instance().clock().setTime(-100000);
