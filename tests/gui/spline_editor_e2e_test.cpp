@@ -92,7 +92,8 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
     ScratchFolder scratch;
     makeProduction();
     InputScript input = openEditor();
-    for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{600, 450}}) input.click(x, y);
+    // Time 0 is at the control panel's right edge, 160 pixels in; 8 ms a pixel.
+        for (const auto& [x, y] : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) input.click(x, y);
     input.click(kEditModeX, radioItemY(1));  // edit points
     input.drag(520, 350, 560, 300);
     input.click(kSplineTypeX, radioItemY(2));  // Cosine
@@ -150,7 +151,8 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     ASSERT_FALSE(display.name().empty());
     {
         InputScript input = openEditor();
-        for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{600, 450}}) input.click(x, y);
+        // Time 0 is at the control panel's right edge, 160 pixels in; 8 ms a pixel.
+        for (const auto& [x, y] : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) input.click(x, y);
         input.click(kButtonX, buttonY(kSaveRow)).tap("Escape");
         input.save("input.txt");
         ASSERT_EQ(runProbe(display, programArgs("")), 0) << readFile("stderr.txt");
@@ -182,17 +184,17 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     const DecodedPng frame = readPng("shots/" + names.front());
     ASSERT_TRUE(frame.ok());
     ASSERT_EQ(frame.width, kWidth);
-    for (const auto& p : {std::pair{450, 250}, std::pair{520, 350}, std::pair{600, 450}}) {
+    for (const auto& p : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) {
         const auto rgb = frame.at(p.first, p.second);
         EXPECT_LT(rgb[0] + rgb[1] + rgb[2], 120) << p.first << "," << p.second;
     }
     bool curve = false;
     for (int y = 290; y <= 310; ++y) {
-        const auto rgb = frame.at(485, y);
+        const auto rgb = frame.at(645, y);
         curve = curve || (rgb[0] > 200 && rgb[1] < 60 && rgb[2] < 60);
     }
     EXPECT_TRUE(curve);
-    EXPECT_GT(frame.at(485, 400)[0], 200);  // the window's white away from the curve
+    EXPECT_GT(frame.at(645, 400)[0], 200);  // the window's white away from the curve
 }
 
 }  // namespace
