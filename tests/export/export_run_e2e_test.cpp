@@ -100,7 +100,9 @@ TEST(ExportRun, VideoHoldsEveryFrameWithTheSongAndMatchesTheCapture) {
     ASSERT_EQ(runProduction(small({"--export", "out.mp4", "--fps", "30", "--start", "60000", "--frames", "60"})), 0)
         << readFile("stderr.txt");
     EXPECT_NE(readFile("stderr.txt").find("export: 60/60 frames"), std::string::npos);
-    EXPECT_TRUE(logContains("exported 60 frames to out.mp4"));
+    // Run with -C, the message names the file where it was written.
+    const std::string written = (fs::path(fs::current_path()) / "out.mp4").lexically_normal().string();
+    EXPECT_TRUE(logContains("exported 60 frames to " + written));
     EXPECT_EQ(leftovers(), 0);
     const auto found = streams("out.mp4");
     ASSERT_EQ(found.size(), 2u) << shell("ffprobe out.mp4");
