@@ -111,9 +111,10 @@ TEST(AlvesundE2E, TitleMenuPoemScrollCreditsAndOutWithTheKeys) {
                  "--step", "20", "--capture", "shots", "--capture-times", captureTimes()},
                 {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
 
-    // Title card (text from x 150), then the menu on its own after 3 s (text from x 100).
-    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 140 && l.firstLitColumn < 160; }));
-    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 95 && l.firstLitColumn < 110; }));
+    // Title card (text from x 150 of the cards' 1280 wide design), then the menu on its own after
+    // 3 s (text from x 100): at 320x240 the cards are drawn at a quarter of their design size.
+    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 34 && l.firstLitColumn < 41; }));
+    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 22 && l.firstLitColumn < 29; }));
 
     focusDemoWindow(display);
     xdotool(display, "key 1");
@@ -127,14 +128,14 @@ TEST(AlvesundE2E, TitleMenuPoemScrollCreditsAndOutWithTheKeys) {
         << "Page Down did not move the thumb";
 
     xdotool(display, "key Escape");
-    ASSERT_TRUE(waitForLook([](const Look& l) { return !l.scrollBar && l.firstLitColumn >= 95 && l.firstLitColumn < 110; }));
+    ASSERT_TRUE(waitForLook([](const Look& l) { return !l.scrollBar && l.firstLitColumn >= 22 && l.firstLitColumn < 29; }));
 
     xdotool(display, "key c");
     ASSERT_TRUE(waitForLog("requesting song Gull Run with filename gull_run.ogg"));
-    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 140 && l.firstLitColumn < 160; }));
+    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 34 && l.firstLitColumn < 41; }));
 
     xdotool(display, "key Escape");
-    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 95 && l.firstLitColumn < 110; }));
+    ASSERT_TRUE(waitForLook([](const Look& l) { return l.firstLitColumn >= 22 && l.firstLitColumn < 29; }));
     xdotool(display, "key Escape");
     ASSERT_EQ(child.wait(), 0);
 
