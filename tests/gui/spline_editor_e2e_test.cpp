@@ -93,9 +93,9 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
     makeProduction();
     InputScript input = openEditor();
     // Time 0 is at the control panel's right edge, 160 pixels in; 8 ms a pixel.
-        for (const auto& [x, y] : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) input.click(x, y);
+    for (const auto& [x, y] : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) input.click(x, y);
     input.click(kEditModeX, radioItemY(1));  // edit points
-    input.drag(520, 350, 560, 300);
+    input.drag(680, 350, 720, 300);
     input.click(kSplineTypeX, radioItemY(2));  // Cosine
     input.click(kButtonX, buttonY(kSaveRow));
     const int end = input.time();
@@ -113,8 +113,8 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
     }
     EXPECT_EQ(files[0], files[1]);
 
-    // Three points, the middle one dragged 40 pixels right (8 ms a pixel) and 50 up (value
-    // (y - 100) / 550), and the type Cosine.
+    // Three points at 450, 520 and 600 pixels from time 0, the middle one dragged 40 pixels right
+    // (8 ms a pixel) and 50 up (value (y - 100) / 550), and the type Cosine.
     EXPECT_NE(files[0].find("points = 3\ntype = 2\n"), std::string::npos) << files[0];
     const auto saved = points(files[0]);
     ASSERT_EQ(saved.size(), 3u) << files[0];
@@ -133,7 +133,7 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
     // The last frame shows the saved spline: its points as black discs.
     const DecodedPng last = readPng("shots1/" + names.back());
     ASSERT_TRUE(last.ok());
-    const auto rgb = last.at(450, 250);
+    const auto rgb = last.at(610, 250);
     EXPECT_LT(rgb[0] + rgb[1] + rgb[2], 120);
 }
 

@@ -77,6 +77,27 @@ bool isErrorLine(const std::string& line) {
     return false;
 }
 
+// A log's lines with its count lines ("(the last N lines repeated K times)", or "... K times so
+// far" while the fold went on) replaced by the lines they stand for.
+std::vector<std::string> unfolded(const std::vector<std::string>& messages) {
+    std::vector<std::string> lines;
+    long long told = 0;  // blocks of the current fold already put back
+    for (const std::string& line : messages) {
+        const std::size_t repeated = line.find("repeated ");
+        if (line.rfind("(", 0) != 0 || repeated == std::string::npos) {
+            lines.push_back(line);
+            told = 0;
+            continue;
+        }
+        const std::size_t period = line.rfind("(the last ", 0) == 0 ? std::stoul(line.substr(10)) : 1;
+        const long long count = std::atoll(line.c_str() + repeated + 9);
+        const std::vector<std::string> block(lines.end() - static_cast<long>(std::min(period, lines.size())), lines.end());
+        for (long long i = told; i < count; ++i) lines.insert(lines.end(), block.begin(), block.end());
+        told = contains(line, " so far)") ? count : 0;
+    }
+    return lines;
+}
+
 long long brightness(const DecodedPng& frame) {
     long long sum = 0;
     for (unsigned char c : frame.rgb) sum += c;
@@ -168,18 +189,13 @@ TEST(SceneRun, AScriptThatDeclaresNothingStillRunsAndSaysWhatIsMissing) {
         EXPECT_TRUE(contains(log, missing)) << missing;
     }
     // The missing targets are reported every frame, not once: the frames kept being drawn. The log
-    // folds the frames' identical blocks of lines into count lines.
-    int misses = 0;
-    long long folded = 0;
-    for (const std::string& line : logMessages(folder / "log.txt")) {
-        misses += line == "TextureManager::bindTextureFBO - can't find image taustaflowmap";
-        const std::size_t count = line.find("repeated ");
-        if (line.rfind("(", 0) == 0 && count != std::string::npos)
-            folded = std::max(folded, std::atoll(line.c_str() + count + 9));
-    }
-    EXPECT_GE(misses, 1);
-    EXPECT_GE(folded, 20);  // blocks of two frames (the feedback targets alternate)
-    EXPECT_LT(logMessages(folder / "log.txt").size(), 1000u);  // 60 lines a frame unfolded
+    // folds the frames' identical blocks of lines into count lines; unfolded again, every frame's
+    // report is there, however often a slow run made the fold write what it held.
+    const std::vector<std::string> written = logMessages(folder / "log.txt");
+    const std::vector<std::string> lines = unfolded(written);
+    const auto misses = std::count(lines.begin(), lines.end(), "TextureManager::bindTextureFBO - can't find image taustaflowmap");
+    EXPECT_GE(misses, 55);
+    EXPECT_LT(written.size() * 2, lines.size());
 }
 
 }  // namespace

@@ -14,8 +14,10 @@ namespace {
 std::string fixture(const std::string& name) { return std::string(TEST_FIXTURES_DIR) + "/script/" + name; }
 
 // Every line a load may write between "loading script" and "Parsing done!" for a malformed
-// script: parse errors, the parameter store's duplicate messages and the poem reports.
+// script: parse errors, the parameter store's duplicate messages, the poem reports, and the
+// note on a script that holds nothing but comments and blanks.
 bool isExpectedLoadMessage(const std::string& line) {
+    if (line == "script hostile.txt is empty: nothing to load") return true;
     for (const char* prefix : {"!! parse error on line(", "trying to add ", "reading poem: ", "reading song info: ",
                                "    title = ", "    filename = ", "    composer = "}) {
         if (line.rfind(prefix, 0) == 0) return true;
