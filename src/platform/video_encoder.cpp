@@ -26,19 +26,48 @@ std::string seconds(long long numerator, long long denominator) {
 
 // A fast preset at a low constant rate factor: near-lossless pictures while the encoder takes
 // little of the CPU the rendering needs.
-std::vector<std::string> codecArguments(VideoContainer container) {
+std::vector<std::string> pictureCodec(VideoContainer container) {
+    if (container == VideoContainer::WebM)
+        return {"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-row-mt", "1", "-pix_fmt", "yuv420p"};
+    return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p"};
+}
+
+std::vector<std::string> soundCodec(VideoContainer container) {
     switch (container) {
-        case VideoContainer::Mp4:
-            return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                    "-c:a", "aac",     "-b:a",    "192k",   "-movflags", "+faststart", "-f", "mp4"};
-        case VideoContainer::Matroska:
-            return {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                    "-c:a", "flac",    "-f",      "matroska"};
-        case VideoContainer::WebM:
-            return {"-c:v", "libvpx-vp9", "-crf", "30",      "-b:v", "0",   "-row-mt", "1", "-pix_fmt",
-                    "yuv420p", "-c:a",    "libopus", "-b:a", "160k", "-f", "webm"};
+        case VideoContainer::Mp4: return {"-c:a", "aac", "-b:a", "192k"};
+        case VideoContainer::Matroska: return {"-c:a", "flac"};
+        case VideoContainer::WebM: return {"-c:a", "libopus", "-b:a", "160k"};
     }
     return {};
+}
+
+std::vector<std::string> containerFormat(VideoContainer container) {
+    switch (container) {
+        case VideoContainer::Mp4: return {"-movflags", "+faststart", "-f", "mp4"};
+        case VideoContainer::Matroska: return {"-f", "matroska"};
+        case VideoContainer::WebM: return {"-f", "webm"};
+    }
+    return {};
+}
+
+void append(std::vector<std::string>& args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+}
+
+std::vector<std::string> commandStart() { return {kProgram, "-hide_banner", "-loglevel", "error", "-nostats", "-y"}; }
+
+// "-t SECONDS" cutting to the frames' length, or nothing when the frames decide it.
+std::vector<std::string> lengthCut(const EncoderSettings& s) {
+    if (s.frameCount <= 0) return {};
+    return {"-t", seconds(s.frameCount, s.fps)};
+}
+
+// Beside the hidden temporary output: "./.v.mkv.7.part" gives "./.v.mkv.7.<what>.part".
+std::string intermediatePath(const std::string& outputPath, const std::string& what) {
+    const std::string suffix = ".part";
+    const bool part = outputPath.size() >= suffix.size() &&
+                      outputPath.compare(outputPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return (part ? outputPath.substr(0, outputPath.size() - suffix.size()) : outputPath) + "." + what + suffix;
 }
 
 }  // namespace
@@ -51,34 +80,50 @@ std::optional<VideoContainer> containerForFile(const std::string& path) {
     return std::nullopt;
 }
 
+std::string livePicturePath(const EncoderSettings& s) { return intermediatePath(s.outputPath, "picture"); }
+std::string liveSoundPath(const EncoderSettings& s) { return intermediatePath(s.outputPath, "sound"); }
+
 std::vector<std::string> encoderCommand(const EncoderSettings& s) {
-    std::vector<std::string> args = {kProgram, "-hide_banner", "-loglevel", "error", "-nostats", "-y",
-                                     // The frames, exactly as the pipe delivers them.
-                                     "-f", "rawvideo", "-pix_fmt", "rgba", "-s",
-                                     std::to_string(s.width) + "x" + std::to_string(s.height), "-framerate",
-                                     std::to_string(s.fps), "-i", "pipe:0"};
-    if (s.liveSoundRate > 0) {
-        // The sound arrives as it is mixed, in step with the frames, on the child's descriptor 3.
-        const char* format = std::endian::native == std::endian::little ? "f32le" : "f32be";
-        args.insert(args.end(), {"-f", format, "-ar", std::to_string(s.liveSoundRate), "-ac",
-                                 std::to_string(s.liveSoundChannels), "-i", "pipe:3"});
-    } else if (s.songPath.empty()) {
-        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000"});
+    std::vector<std::string> args = commandStart();
+    // The frames, exactly as the pipe delivers them.
+    append(args, {"-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(s.width) + "x" + std::to_string(s.height),
+                  "-framerate", std::to_string(s.fps), "-i", "pipe:0"});
+    const bool live = s.liveSoundRate > 0;
+    if (live) {
+        // The pictures alone first; the sound, mixed while they are made, joins them at the end.
+        append(args, {"-map", "0:v:0", "-vf", "vflip"});
+        append(args, lengthCut(s));
+        append(args, pictureCodec(s.container));
+        append(args, {"-f", "matroska", livePicturePath(s)});
+        return args;
+    }
+    if (s.songPath.empty()) {
+        append(args, {"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000"});
     } else {
         // Seeking on the input decodes up to the start, so sound begins at the first frame's time.
-        args.insert(args.end(), {"-ss", seconds(s.songStartMs, 1000), "-i", s.songPath});
+        append(args, {"-ss", seconds(s.songStartMs, 1000), "-i", s.songPath});
     }
-    args.insert(args.end(), {"-map", "0:v:0", "-map", "1:a:0",
-                             // GL rows run bottom-up.
-                             "-vf", "vflip"});
-    if (s.frameCount > 0) {
-        // A song that ends early is padded with silence up to the last frame; live sound comes
-        // in step with the frames and ends with them.
-        if (s.liveSoundRate == 0) args.insert(args.end(), {"-af", "apad"});
-        args.insert(args.end(), {"-t", seconds(s.frameCount, s.fps)});
-    }
-    const std::vector<std::string> codecs = codecArguments(s.container);
-    args.insert(args.end(), codecs.begin(), codecs.end());
+    // GL rows run bottom-up.
+    append(args, {"-map", "0:v:0", "-map", "1:a:0", "-vf", "vflip"});
+    // A song that ends early is padded with silence up to the last frame.
+    if (s.frameCount > 0) append(args, {"-af", "apad"});
+    append(args, lengthCut(s));
+    append(args, pictureCodec(s.container));
+    append(args, soundCodec(s.container));
+    append(args, containerFormat(s.container));
+    args.push_back(s.outputPath);
+    return args;
+}
+
+std::vector<std::string> soundJoinCommand(const EncoderSettings& s) {
+    std::vector<std::string> args = commandStart();
+    const char* format = std::endian::native == std::endian::little ? "f32le" : "f32be";
+    append(args, {"-i", livePicturePath(s), "-f", format, "-ar", std::to_string(s.liveSoundRate), "-ac",
+                  std::to_string(s.liveSoundChannels), "-i", liveSoundPath(s), "-map", "0:v:0", "-map", "1:a:0",
+                  "-c:v", "copy"});
+    append(args, lengthCut(s));
+    append(args, soundCodec(s.container));
+    append(args, containerFormat(s.container));
     args.push_back(s.outputPath);
     return args;
 }
@@ -86,19 +131,51 @@ std::vector<std::string> encoderCommand(const EncoderSettings& s) {
 bool encoderAvailable() { return !findOnPath(kProgram).empty(); }
 
 bool VideoEncoder::start(const EncoderSettings& settings) {
+    settings_ = settings;
     frameBytes_ = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height) * 4;
     const bool live = settings.liveSoundRate > 0;
     soundFrameBytes_ = live ? static_cast<std::size_t>(settings.liveSoundChannels) * sizeof(float) : 0;
-    return process_.start(encoderCommand(settings), live ? 2 : 1);
+    if (live) {
+        sound_.open(liveSoundPath(settings), std::ios::binary | std::ios::trunc);
+        if (!sound_) return false;
+    }
+    return process_.start(encoderCommand(settings));
 }
 
 bool VideoEncoder::writeFrame(const unsigned char* rgba) { return process_.write(rgba, frameBytes_); }
 
 bool VideoEncoder::writeSound(const float* interleaved, std::size_t frames) {
-    if (soundFrameBytes_ == 0) return false;
-    return process_.queue(1, interleaved, frames * soundFrameBytes_);
+    if (soundFrameBytes_ == 0 || !sound_) return false;
+    sound_.write(reinterpret_cast<const char*>(interleaved), static_cast<std::streamsize>(frames * soundFrameBytes_));
+    return static_cast<bool>(sound_);
 }
 
-bool VideoEncoder::finish() { return process_.finish() == 0; }
+bool VideoEncoder::finish() {
+    bool done = process_.finish() == 0;
+    if (soundFrameBytes_ > 0) {
+        sound_.close();
+        done = done && !sound_.fail();
+        if (done) {
+            ChildProcess join;
+            done = join.start(soundJoinCommand(settings_)) && join.finish() == 0;
+        }
+        removeIntermediates();
+    }
+    return done;
+}
+
+void VideoEncoder::abort() {
+    process_.kill();
+    if (soundFrameBytes_ > 0) {
+        sound_.close();
+        removeIntermediates();
+    }
+}
+
+void VideoEncoder::removeIntermediates() const {
+    std::error_code error;
+    std::filesystem::remove(livePicturePath(settings_), error);
+    std::filesystem::remove(liveSoundPath(settings_), error);
+}
 
 }  // namespace platform

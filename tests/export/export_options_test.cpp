@@ -147,9 +147,10 @@ TEST(ExportEncoder, CommandCutsTheSongToThePictureAndPicksTheContainer) {
     }
 }
 
-TEST(ExportEncoder, LiveSoundComesOnTheSecondPipeAndEndsWithTheFrames) {
+TEST(ExportEncoder, LiveSoundIsWrittenBesideThePicturesAndJoinsThemAtTheEnd) {
     platform::EncoderSettings s;
     s.outputPath = "./.v.mkv.1.part";
+    s.container = platform::VideoContainer::Matroska;
     s.width = 320;
     s.height = 180;
     s.fps = 30;
@@ -157,15 +158,27 @@ TEST(ExportEncoder, LiveSoundComesOnTheSecondPipeAndEndsWithTheFrames) {
     s.liveSoundRate = kLiveSoundRate;
     s.liveSoundChannels = 2;
     s.songPath = "data/audio/ignored.ogg";
-    const auto args = platform::encoderCommand(s);
-    EXPECT_TRUE(has(args, {"-ar", "44100", "-ac", "2", "-i", "pipe:3"}));
-    EXPECT_FALSE(has(args, {"-i", "data/audio/ignored.ogg"}));
-    // Nothing to pad: the sound is exactly as long as the frames.
-    EXPECT_FALSE(has(args, {"apad"}));
-    EXPECT_TRUE(has(args, {"-t", "3.000000"}));
+    // The pictures alone first, hidden beside the output; ffmpeg waits for no sound while it
+    // takes them.
+    const auto pictures = platform::encoderCommand(s);
+    EXPECT_EQ(platform::livePicturePath(s), "./.v.mkv.1.picture.part");
+    EXPECT_EQ(platform::liveSoundPath(s), "./.v.mkv.1.sound.part");
+    EXPECT_EQ(pictures.back(), platform::livePicturePath(s));
+    EXPECT_EQ(std::count(pictures.begin(), pictures.end(), "-i"), 1);
+    EXPECT_FALSE(has(pictures, {"-c:a"}));
+    // Then the sound joins them, the pictures copied, cut to the frames' length.
+    const auto join = platform::soundJoinCommand(s);
+    EXPECT_TRUE(has(join, {"-i", "./.v.mkv.1.picture.part"}));
+    EXPECT_TRUE(has(join, {"-ar", "44100", "-ac", "2", "-i", "./.v.mkv.1.sound.part"}));
+    EXPECT_TRUE(has(join, {"-c:v", "copy"}));
+    EXPECT_TRUE(has(join, {"-c:a", "flac"}));
+    EXPECT_FALSE(has(join, {"data/audio/ignored.ogg"}));
+    EXPECT_FALSE(has(join, {"apad"}));
+    EXPECT_TRUE(has(join, {"-t", "3.000000"}));
+    EXPECT_EQ(join.back(), s.outputPath);
     // An export that ends with the production has no length to cut to.
     s.frameCount = 0;
-    EXPECT_FALSE(has(platform::encoderCommand(s), {"-t"}));
+    EXPECT_FALSE(has(platform::soundJoinCommand(s), {"-t"}));
 }
 
 TEST(ExportFrames, EachFramesSoundStartsAtItsPictureAndNeverDrifts) {

@@ -12,6 +12,7 @@
 #include "support/program_run.h"
 #include "support/png_reader.h"
 #include "support/scratch_folder.h"
+#include "support/sound_offset.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -111,6 +112,14 @@ TEST(ExportRun, VideoHoldsEveryFrameWithTheSongAndMatchesTheCapture) {
     EXPECT_EQ(found[1].type, "audio");
     EXPECT_NEAR(found[0].seconds, 2.0, 1.0 / 30);
     EXPECT_NEAR(found[1].seconds, found[0].seconds, 1.0 / 30);
+    // The sound is the song from the first frame's time: half a second of it from 60.5 s lies
+    // half a second into the video, to the millisecond.
+    const auto soundtrack = sound_offset::decode("out.mp4", 0.0, 2.0);
+    const auto song = sound_offset::decode("data/audio/vantrelle.ogg", 60.5, 0.5);
+    ASSERT_FALSE(soundtrack.empty());
+    ASSERT_FALSE(song.empty());
+    const int lag = sound_offset::bestLag(soundtrack, song, 0, sound_offset::kRate);
+    EXPECT_NEAR(lag / static_cast<double>(sound_offset::kRate), 0.5, 0.001);
 
     // Frame 15 is at 60500 ms; a capture run on the same stepped clock shows the same picture.
     ASSERT_EQ(runProduction(small({"--windowed", "--no-sound", "--fps", "30", "--start", "60000", "--frames", "16",
