@@ -44,11 +44,20 @@ for moment in 26000:vantrelle-snow 62000:vantrelle-drift 137000:vantrelle-hand; 
 done
 
 # The developer GUI over the production: Tab, then a view; in the spline editor a few points
-# clicked in, so it has a curve to show.
+# clicked in, so it has a curve to show. It runs on a copy of the production's script and
+# splines, so the recovery files of its unsaved edits stay out of the author's data/.
+gui_copy=$work/gui
+mkdir -p "$gui_copy/data"
+for entry in data/*; do
+  case $(basename "$entry") in
+    script.txt | splines) cp -r "$entry" "$gui_copy/data/" ;;
+    *) ln -s "$PWD/$entry" "$gui_copy/data/" ;;
+  esac
+done
 gui() {
   local name=$1 events=$2
   printf '%s\n' "$events" >"$work/$name.txt"
-  run ./build/vantrelle --start 60000 --step 40 --frames 80 --input "$work/$name.txt" \
+  run ./build/vantrelle -C "$gui_copy" --start 60000 --step 40 --frames 80 --input "$work/$name.txt" \
     --capture "$work/$name" --capture-times 63000
   keep "$work/$name" "$name"
 }
@@ -72,7 +81,7 @@ $t move 880 520"
 
 # Alvesund: the menu once the title card has gone, then the first poem.
 printf '%s\n' "5000 key down 1" "5040 key up 1" >"$work/alvesund.txt"
-run ./build/alvesund -C alvesund --step 40 --frames 110 --input "$work/alvesund.txt" \
+run ./build/alvesund -C alvesund --step 40 --frames 120 --input "$work/alvesund.txt" \
   --capture "$work/alvesund-menu" --capture-times 4500
 keep "$work/alvesund-menu" alvesund-menu
 run ./build/alvesund -C alvesund --step 40 --frames 200 --input "$work/alvesund.txt" \
