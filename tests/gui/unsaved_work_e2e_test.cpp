@@ -4,8 +4,11 @@
 // data/script.txt.unsaved, and a spline edited when the end time comes to its recovery file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
@@ -87,8 +90,18 @@ TEST(UnsavedWorkE2E, ASliderStaysMovedOverAReloadIsSavedAndWhatIsLeftIsKeptAtEsc
     fs::rename("data/shaders/flat.fs.new", "data/shaders/flat.fs");
     ASSERT_TRUE(waitForLog("kept 1 unsaved parameter change over the values read from data/script.txt"));
     waitFrames(2);
+    const auto loads = [] {
+        const auto messages = logMessages();
+        return std::count(messages.begin(), messages.end(), "Parsing done!");
+    };
+    const auto loadsBeforeSave = loads();
     clickAt(display, 575, 46);
     ASSERT_TRUE(waitForLog("saved 1 value to data/script.txt"));
+    // The watch sees the saved script and reads it again; a slider held while that happens
+    // would be held across the reload, so the next move waits for it.
+    for (int i = 0; i < 1200 && loads() == loadsBeforeSave; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_GT(loads(), loadsBeforeSave);
+    waitFrames(2);
     const std::string saved = readFile("data/script.txt");
     EXPECT_NEAR(glowIn(saved), 0.75f, 0.05f) << saved;
 
