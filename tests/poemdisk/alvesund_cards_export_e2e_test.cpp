@@ -124,6 +124,8 @@ TEST(AlvesundExport, ATourExportedTwiceIsTheSameAndItsSongStartsWhenAskedFor) {
             << readFile("stderr.txt");
     }
     EXPECT_TRUE(logContains("requesting song Low Tide with filename low_tide.ogg"));
+    // The pictures and the sound were joined; nothing of the way there is left.
+    for (const auto& entry : fs::directory_iterator(".")) EXPECT_NE(entry.path().extension(), ".part") << entry.path();
     const auto frameDigests = [](const std::string& video) {
         return std::system(("ffmpeg -v error -i " + video + " -f framemd5 " + video + ".md5").c_str()) == 0
                    ? readFile(video + ".md5")
