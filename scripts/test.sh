@@ -37,9 +37,10 @@ run_ctest() {
 }
 status=0
 run_ctest build || status=1
-# LeakSanitizer's exit-time scan can crash on Mesa's rasteriser threads (a "Tracer caught
-# signal 11" after the test passed); the sanitizer build renders on the calling thread instead.
-LP_NUM_THREADS=0 run_ctest build-sanitize || status=1
+# LeakSanitizer's exit-time scan can crash on Mesa's own threads (a "Tracer caught signal 11"
+# after the test passed): its rasteriser threads and the thread that writes the shader cache to
+# disk. The sanitizer build renders on the calling thread and keeps no shader cache.
+LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true run_ctest build-sanitize || status=1
 if [ ${#retried[@]} -gt 0 ]; then
   echo "== flaky: these tests passed only when run again"
   printf '  %s\n' "${retried[@]}"
