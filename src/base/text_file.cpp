@@ -51,8 +51,9 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
     return writeText(path, text);
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
+bool writeText(const std::string& path, const std::string& text) { return writeTextVia(path, text, path + ".tmp"); }
+
+bool writeTextVia(const std::string& path, const std::string& text, const std::string& temporary) {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;

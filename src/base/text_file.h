@@ -18,6 +18,9 @@ namespace democore {
 bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 // The same for bytes written exactly as given.
 bool writeText(const std::string& path, const std::string& text);
+// The same through a temporary file of the caller's naming (one that writers running at the
+// same moment do not share).
+bool writeTextVia(const std::string& path, const std::string& text, const std::string& temporary);
 
 // ASCII lower case; bytes from 128 up are kept as they are.
 std::string toLowerAscii(std::string text);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -107,23 +106,7 @@ bool readEnvelope(CacheReader& reader, std::size_t count, std::vector<float>& en
 bool replaceFile(const std::string& path, const std::string& text) {
     const auto unique = std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
                         static_cast<std::size_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::string temporary = path + "." + std::to_string(unique % 1000000007) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return writeTextVia(path, text, path + "." + std::to_string(unique % 1000000007) + ".tmp");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/click_track.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
+#include "support/test_font.h"
 
 using democore::DemoSystem;
 using Rgba = std::array<std::uint8_t, 4>;
@@ -57,12 +58,9 @@ class SongTimingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DEMO_WINDOW();
-        std::ofstream("blank.fnt") << "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n";
-        democore::TextureManager::instance().reset();
-        democore::TextureManager::instance().setImage("blank_0.png", democore::Image(32, 32));
-        democore::TextureManager::instance().uploadTextures();
-        democore::FontManager::instance().clear();
-        ASSERT_TRUE(democore::FontManager::instance().addFont("guifont", "blank.fnt", "blank_0.png"));
+        // A font without glyphs: the GUI needs one, the pixels read back are the lines.
+        ASSERT_TRUE(installTestFont("guifont", "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n",
+                                    democore::Image(32, 32)));
         // No demo: a second one in the binary would close the window the others draw into.
         ASSERT_TRUE(demogui::initialise(nullptr));
         demogui::setInput(pointerAt(-50, -50));

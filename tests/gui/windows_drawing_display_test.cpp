@@ -20,6 +20,7 @@
 #include "gui/timeline_window.h"
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
+#include "support/test_font.h"
 
 using democore::DemoSystem;
 using Rgba = std::array<std::uint8_t, 4>;
@@ -40,12 +41,9 @@ class WindowsDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DEMO_WINDOW();
-        std::ofstream("blank.fnt") << "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n";
-        democore::TextureManager::instance().reset();
-        democore::TextureManager::instance().setImage("blank_0.png", democore::Image(32, 32));
-        democore::TextureManager::instance().uploadTextures();
-        democore::FontManager::instance().clear();
-        ASSERT_TRUE(democore::FontManager::instance().addFont("guifont", "blank.fnt", "blank_0.png"));
+        // A font without glyphs: the GUI needs one, the pixels read back are the lines.
+        ASSERT_TRUE(installTestFont("guifont", "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n",
+                                    democore::Image(32, 32)));
         ASSERT_TRUE(demogui::initialise(&sharedDemo()));
         demogui::InputSnapshot s = demogui::input();
         s.mouseX = s.prevMouseX = s.mouseY = s.prevMouseY = -50.0f;

@@ -14,6 +14,7 @@
 #include "support/demo_window.h"
 #include "support/gl_test_context.h"
 #include "support/test_font.h"
+#include "poem_view_projection.h"
 
 using democore::FontManager;
 using democore::Image;
@@ -77,20 +78,8 @@ protected:
 
     // Where a world point lands with the view's camera and the window's perspective.
     static Point project(const poemdisk::PoemView& view, float x, float y, float z) {
-        democore::DemoSystem::instance().restorePerspective();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        const Vector3& e = view.eye();
-        const Vector3& c = view.centre();
-        gluLookAt(e.x, e.y, e.z, c.x, c.y, c.z, 0, 1, 0);
-        GLdouble model[16], projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
-        return {static_cast<int>(wx), static_cast<int>(wy)};
+        const auto at = poemtest::projectWithView(view, x, y, z);
+        return {static_cast<int>(at[0]), static_cast<int>(at[1])};
     }
 
     static std::array<std::uint8_t, 4> at(Point p) { return GLTestContext::pixel(p.x, p.y); }

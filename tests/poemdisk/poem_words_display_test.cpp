@@ -14,6 +14,7 @@
 #include "gfx/texture_manager.h"
 #include "support/demo_window.h"
 #include "support/log_capture.h"
+#include "poem_view_projection.h"
 
 namespace fs = std::filesystem;
 using democore::FontManager;
@@ -55,20 +56,7 @@ Frame draw(PoemView& view) {
 
 // Window row (from the bottom) where a world height at depth 0 lands with the view's camera.
 float rowOf(const PoemView& view, float worldY) {
-    democore::DemoSystem::instance().restorePerspective();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const Vector3& e = view.eye();
-    const Vector3& c = view.centre();
-    gluLookAt(e.x, e.y, e.z, c.x, c.y, c.z, 0, 1, 0);
-    GLdouble model[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx = 0, wy = 0, wz = 0;
-    gluProject(0.0, worldY, 0.0, model, projection, viewport, &wx, &wy, &wz);
-    return static_cast<float>(wy);
+    return static_cast<float>(poemtest::projectWithView(view, 0.0f, worldY, 0.0f)[1]);
 }
 
 bool lineHasWord(const std::string& line, const std::string& word) {
