@@ -40,7 +40,9 @@ seed() {
     script_loader)
       cp tests/support/fixtures/script/*.txt "$corpus"/
       # The production scripts, with small render targets so that each run stays quick.
-      sed -e 's/= 1024;/= 16;/' -e 's/= 512;/= 8;/' -e 's/= 256;/= 4;/' data/script.txt | head -c 4096 > "$corpus"/production_script.txt
+      # (No pipe into head: sed, cut off, would end the run with SIGPIPE under pipefail.)
+      sed -e 's/= 1024;/= 16;/' -e 's/= 512;/= 8;/' -e 's/= 256;/= 4;/' data/script.txt > "$corpus"/production_script.txt
+      truncate -s '<4096' "$corpus"/production_script.txt
       head -c 4096 alvesund/data/script.txt > "$corpus"/poem_disk_script.txt ;;
     picture)
       # Tiny pictures in the pixel formats the decoders meet.
