@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,9 +19,10 @@ std::atomic<bool> lost{false};
 std::atomic<bool> acknowledged{false};
 XIOErrorHandler otherHandler = nullptr;
 
-// Long enough for the frame loop to come back from the call that met the error; a call that
-// waits for an event from the dead server never does.
-constexpr long kWatchdogMs = 1500;
+// Long enough for the frame loop to come back from the call that met the error, even on a
+// machine so busy that a frame takes seconds (the normal shut-down keeps the editors' unsaved
+// work; this exit cannot); a call that waits for an event from the dead server never does.
+constexpr long kWatchdogMs = 5000;
 
 void watchdog() {
     for (long waited = 0; waited < kWatchdogMs; waited += 50) {
@@ -60,6 +62,9 @@ void watchDisplayOf(SDL_Window* window) {
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Display* display = info.info.x11.display;
     if (watched.exchange(display) == display) return;
+    // A write to the dead server's socket must fail and reach the I/O error handler below, not
+    // end the process with SIGPIPE (exit code 141, nothing logged, no shut-down).
+    signal(SIGPIPE, SIG_IGN);
     XIOErrorHandler previous = XSetIOErrorHandler(onIOError);
     if (previous != onIOError) otherHandler = previous;
     XSetIOErrorExitHandler(display, onIOErrorExit, nullptr);

@@ -80,8 +80,10 @@ TEST(DisplayLossE2E, TheRunEndsThroughItsShutDownWhenTheXServerGoes) {
         EXPECT_NE(errors.find(kDisplayLost), std::string::npos) << errors;
         EXPECT_EQ(errors.find("did not end by itself"), std::string::npos) << "the watchdog had to end it";
         EXPECT_EQ(sanitizerReport(), "");
-        // Said once, then the usual shut-down; nothing is drawn after the loss.
-        const std::vector<std::string> messages = withoutExitReports(logMessages());
+        // Said once, then the usual shut-down; nothing is drawn after the loss. (The song's
+        // analysis, made on a worker, may report at any moment of the run.)
+        std::vector<std::string> messages = withoutExitReports(logMessages());
+        std::erase_if(messages, [](const std::string& m) { return m.rfind("song analysis", 0) == 0; });
         EXPECT_EQ(occurrences(messages, kDisplayLost), 1u);
         const auto said = std::find(messages.begin(), messages.end(), kDisplayLost);
         ASSERT_NE(said, messages.end());
