@@ -24,11 +24,30 @@ sf_count_t sourceSeek(sf_count_t offset, int whence, void* user) {
     return target;
 }
 
+// libsndfile can loop for ever over the sub-chunks of a damaged "LIST" chunk of a WAVE file (a
+// few hundred bytes of tags were enough). Those chunks hold only tags, which nothing here reads,
+// so the decoder is shown them as "JUNK" chunks, which libsndfile passes over by their size.
+std::vector<std::int64_t> tagChunkOffsets(const std::uint8_t* bytes, std::int64_t size) {
+    std::vector<std::int64_t> offsets;
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return offsets;
+    for (std::int64_t at = 12; at + 8 <= size;) {
+        const std::int64_t length = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 |
+                                    static_cast<std::int64_t>(bytes[at + 7]) << 24;
+        if (std::memcmp(bytes + at, "LIST", 4) == 0) offsets.push_back(at);
+        at += 8 + length + (length & 1);
+    }
+    return offsets;
+}
+
 sf_count_t sourceRead(void* out, sf_count_t count, void* user) {
     auto* source = static_cast<Source*>(user);
     const sf_count_t available = std::max<sf_count_t>(0, source->size - source->position);
     const sf_count_t n = std::clamp<sf_count_t>(count, 0, available);
     if (n > 0) std::memcpy(out, source->bytes + source->position, static_cast<std::size_t>(n));
+    for (const std::int64_t chunk : source->tagChunks) {
+        for (std::int64_t i = std::max(chunk, source->position); i < std::min(chunk + 4, source->position + n); ++i)
+            static_cast<char*>(out)[i - source->position] = "JUNK"[i - chunk];
+    }
     source->position += n;
     return n;
 }
@@ -84,7 +103,9 @@ AudioResult Decoder::open(std::shared_ptr<const SoundData> data, std::unique_ptr
     if (!data || data->bytes.empty()) return AudioResult::fileEmpty;
     std::unique_ptr<Decoder> result(new Decoder());
     result->data_ = std::move(data);
-    result->source_ = Source{result->data_->bytes.data(), static_cast<std::int64_t>(result->data_->bytes.size()), 0};
+    const std::uint8_t* bytes = result->data_->bytes.data();
+    const auto size = static_cast<std::int64_t>(result->data_->bytes.size());
+    result->source_ = Source{bytes, size, 0, tagChunkOffsets(bytes, size)};
     SF_VIRTUAL_IO io = virtualIo();
     SF_INFO info{};
     result->file_ = sf_open_virtual(&io, SFM_READ, &info, &result->source_);

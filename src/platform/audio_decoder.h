@@ -49,6 +49,7 @@ public:
         const std::uint8_t* bytes;
         std::int64_t size;
         std::int64_t position;
+        std::vector<std::int64_t> tagChunks;  // where a WAVE file's "LIST" chunks begin
     };
 
 private:

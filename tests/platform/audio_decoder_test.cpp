@@ -79,6 +79,36 @@ TEST(Probe, TurnsAwayFilesThatAreNotCompleteSounds) {
     }
 }
 
+TEST(Probe, AWaveFileWithDamagedTagsStillGivesItsSamples) {
+    // Tags at the end of a WAVE file, damaged as a fuzzer found them: libsndfile alone loops for
+    // ever over them. The samples before them are all there.
+    std::vector<std::uint8_t> tags = {'L', 'I', 'S', 'T', 0x1a, 0x00, 0x00};
+    tags.insert(tags.end(), 213, 0xff);
+    tags.push_back(0x7f);
+    tags.insert(tags.end(), 32, 0xff);
+    tags.insert(tags.end(), 8, 0x00);
+    tags.push_back(0x46);
+    tags.insert(tags.end(), 4, 0x00);
+    tags.insert(tags.end(), {0xfd, 0xff, 0xfc, 0xff, 0xfc, 0xef});
+    const SongShape shape{kWav16, 44100, 2, 0.5};
+    writeSong("plain.wav", shape);
+    std::vector<std::uint8_t> tagged = readBytes("plain.wav");
+    tagged.insert(tagged.end(), tags.begin(), tags.end());
+    writeBytes("tagged.wav", tagged);
+
+    SoundData plain, withTags;
+    ASSERT_EQ(probeFile("plain.wav", plain), AudioResult::ok);
+    ASSERT_EQ(probeFile("tagged.wav", withTags), AudioResult::ok);
+    EXPECT_EQ(withTags.frames, frameCount(shape));
+    std::unique_ptr<Decoder> a, b;
+    ASSERT_EQ(Decoder::open(std::make_shared<SoundData>(plain), a), AudioResult::ok);
+    ASSERT_EQ(Decoder::open(std::make_shared<SoundData>(withTags), b), AudioResult::ok);
+    std::vector<float> fromPlain(static_cast<std::size_t>(Decoder::kBlockFrames) * 2);
+    std::vector<float> fromTagged(fromPlain.size());
+    EXPECT_EQ(a->readStereo(fromPlain.data(), Decoder::kBlockFrames), b->readStereo(fromTagged.data(), Decoder::kBlockFrames));
+    EXPECT_EQ(fromPlain, fromTagged);
+}
+
 TEST(Probe, DecoderSeeksToTheSameSamplesAsAPlainRead) {
     writeSong("song.ogg", {kOgg, 44100, 2, 2.0});
     auto data = std::make_shared<SoundData>();
