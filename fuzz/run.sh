@@ -93,7 +93,7 @@ for target in "${targets[@]}"; do
   done
   # Minimise: the smallest inputs that keep all the coverage, and every finding as it is.
   merged=$(mktemp -d)
-  (cd build-fuzz && "$fuzzer" -merge=1 -max_len="$(max_len "$target")" "$merged" "$kept" "$work" >/dev/null 2>&1) ||
+  (cd build-fuzz && "$fuzzer" -merge=1 -timeout=10 -max_len="$(max_len "$target")" "$merged" "$kept" "$work" >/dev/null 2>&1) ||
     { echo "$target: merge failed, fuzz/corpus/$target left as it was" >&2; rm -rf "$merged"; continue; }
   cp "$kept"/finding-* "$merged"/ 2>/dev/null || true
   rm -rf "$kept" && mv "$merged" "$kept" && chmod 755 "$kept"
