@@ -3,6 +3,7 @@
 // a frame looks like the designed one scaled down.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +35,11 @@ std::string readFile(const fs::path& path) {
 }
 
 // A run folder with the shipped script, or the shipped script without its design size (the
-// targets then keep their declared sizes).
+// targets then keep their declared sizes). The runs are made before any test has a folder of its
+// own, and CTest runs this suite's tests side by side, each process making the runs again: each
+// process gets folders of its own, or the two would write into each other's captures.
 fs::path makeRunFolder(const std::string& name, bool withDesignSize) {
-    const fs::path folder = fs::current_path() / name;
+    const fs::path folder = fs::current_path() / ("output_size." + std::to_string(::getpid())) / name;
     const fs::path data = fs::path(ENGINE_SOURCE_DIR) / "data";
     fs::remove_all(folder);
     fs::create_directories(folder / "data");
@@ -135,6 +138,8 @@ protected:
     static void TearDownTestSuite() {
         delete runs_;
         runs_ = nullptr;
+        std::error_code ignored;
+        fs::remove_all(fs::current_path() / ("output_size." + std::to_string(::getpid())), ignored);
     }
     static const Played& run(const std::string& name) { return runs_->at(name); }
 
