@@ -139,6 +139,8 @@ SongAnalysisResult analyseSong(std::vector<std::uint8_t> bytes, const std::strin
     if (const platform::AudioResult opened = platform::Decoder::open(data, decoder); opened != platform::AudioResult::ok)
         return {std::nullopt, path + " cannot be decoded: " + platform::audioResultText(opened)};
 
+    if (const std::string missing = platform::musicAnalysisFailure(); !missing.empty())
+        return {std::nullopt, path + " cannot be analysed: " + missing};
     const int sampleRate = decoder->sampleRate();
     platform::OnsetDetector pulses(platform::OnsetKind::Energy, kPulseThreshold, sampleRate);
     platform::OnsetDetector attacks(platform::OnsetKind::SpectralDifference, kAttackThreshold, sampleRate);

@@ -1,12 +1,68 @@
 #include "platform/music_analysis.h"
 
 #include <aubio/aubio.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
 namespace platform {
 
+namespace {
+
+// aubio pulls in FFmpeg and some seventy other libraries. Linked, they are mapped into every run
+// and every player's start-up pays for them; opened here on the first analysis, only a run that
+// analyses music does. The header gives the calls' types; nothing is linked against it.
+struct AubioCalls {
+    decltype(&new_aubio_onset) newOnset = nullptr;
+    decltype(&del_aubio_onset) delOnset = nullptr;
+    decltype(&aubio_onset_do) onsetDo = nullptr;
+    decltype(&aubio_onset_set_threshold) setThreshold = nullptr;
+    decltype(&aubio_onset_get_last_ms) lastMs = nullptr;
+    decltype(&aubio_onset_get_descriptor) descriptor = nullptr;
+    decltype(&new_fvec) newVector = nullptr;
+    decltype(&del_fvec) delVector = nullptr;
+    std::string failure;
+
+    bool loaded() const { return failure.empty(); }
+};
+
+template <typename Call>
+bool find(void* library, const char* name, Call& call) {
+    call = reinterpret_cast<Call>(dlsym(library, name));
+    return call != nullptr;
+}
+
+AubioCalls openAubio() {
+    AubioCalls calls;
+    // Kept open for the life of the process: FFmpeg's state must outlive every detector.
+    void* library = dlopen(AUBIO_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        calls.failure = why != nullptr ? why : AUBIO_LIBRARY_NAME " cannot be opened";
+        return calls;
+    }
+    const bool all = find(library, "new_aubio_onset", calls.newOnset) &&
+                     find(library, "del_aubio_onset", calls.delOnset) &&
+                     find(library, "aubio_onset_do", calls.onsetDo) &&
+                     find(library, "aubio_onset_set_threshold", calls.setThreshold) &&
+                     find(library, "aubio_onset_get_last_ms", calls.lastMs) &&
+                     find(library, "aubio_onset_get_descriptor", calls.descriptor) &&
+                     find(library, "new_fvec", calls.newVector) && find(library, "del_fvec", calls.delVector);
+    if (!all) calls.failure = std::string(AUBIO_LIBRARY_NAME " lacks a call the engine needs");
+    return calls;
+}
+
+const AubioCalls& aubio() {
+    static const AubioCalls calls = openAubio();  // thread-safe, once
+    return calls;
+}
+
+}  // namespace
+
+std::string musicAnalysisFailure() { return aubio().failure; }
+
 struct OnsetDetector::Aubio {
+    const AubioCalls& call = aubio();
     aubio_onset_t* onset = nullptr;
     fvec_t* block = nullptr;
     fvec_t* found = nullptr;
@@ -14,30 +70,30 @@ struct OnsetDetector::Aubio {
     std::vector<DetectedOnset> onsets;
 
     ~Aubio() {
-        if (onset != nullptr) del_aubio_onset(onset);
-        if (block != nullptr) del_fvec(block);
-        if (found != nullptr) del_fvec(found);
+        if (onset != nullptr) call.delOnset(onset);
+        if (block != nullptr) call.delVector(block);
+        if (found != nullptr) call.delVector(found);
     }
 
     void run() {
-        aubio_onset_do(onset, block, found);
+        call.onsetDo(onset, block, found);
         if (found->data[0] != 0.0f) {
-            const double ms = aubio_onset_get_last_ms(onset);
+            const double ms = call.lastMs(onset);
             // The first block may report an onset at the very start of the stream.
-            onsets.push_back({std::max(0.0, ms), static_cast<float>(aubio_onset_get_descriptor(onset))});
+            onsets.push_back({std::max(0.0, ms), static_cast<float>(call.descriptor(onset))});
         }
         filled = 0;
     }
 };
 
 OnsetDetector::OnsetDetector(OnsetKind kind, float threshold, int sampleRate) : aubio_(std::make_unique<Aubio>()) {
-    if (sampleRate < 1) return;
+    if (sampleRate < 1 || !aubio_->call.loaded()) return;
     const char* method = kind == OnsetKind::Energy ? "energy" : "specdiff";
-    aubio_->onset = new_aubio_onset(method, kWindow, kHop, static_cast<uint_t>(sampleRate));
+    aubio_->onset = aubio_->call.newOnset(method, kWindow, kHop, static_cast<uint_t>(sampleRate));
     if (aubio_->onset == nullptr) return;
-    aubio_onset_set_threshold(aubio_->onset, threshold);
-    aubio_->block = new_fvec(kHop);
-    aubio_->found = new_fvec(1);
+    aubio_->call.setThreshold(aubio_->onset, threshold);
+    aubio_->block = aubio_->call.newVector(kHop);
+    aubio_->found = aubio_->call.newVector(1);
 }
 
 OnsetDetector::~OnsetDetector() = default;

@@ -1,9 +1,11 @@
-// Onsets of music, found with aubio: the one place the engine calls that library. Samples come
-// in as a mono stream in blocks of any size; the onsets come out once the stream has ended.
+// Onsets of music, found with aubio: the one place the engine calls that library, opened on the
+// first analysis rather than linked. Samples come in as a mono stream in blocks of any size; the
+// onsets come out once the stream has ended.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -14,6 +16,10 @@ struct DetectedOnset {
 };
 
 // Which change of the sound marks an onset.
+// Empty when aubio is there to use; otherwise why it is not (the loader's words). Opens it if
+// nothing has yet.
+std::string musicAnalysisFailure();
+
 enum class OnsetKind {
     Energy,              // a rise of loudness: found even in soft music, but some tens of ms late
     SpectralDifference,  // a change of the spectrum: sharp in time, catches bells and plucked notes
@@ -27,7 +33,8 @@ public:
     OnsetDetector(const OnsetDetector&) = delete;
     OnsetDetector& operator=(const OnsetDetector&) = delete;
 
-    // False when aubio refused the settings (a sample rate it cannot use); feeding then does nothing.
+    // False when aubio is missing or refused the settings (a sample rate it cannot use); feeding then
+    // does nothing.
     bool valid() const;
     void feed(const float* mono, std::size_t count);
     // Runs the last, silence-padded block and hands over every onset found, in time order.
