@@ -4,11 +4,12 @@
 #   fuzz/run.sh [seconds per target] [target ...]
 # Targets: script_loader picture font_description spline_file song analysis_cache (all by default).
 #
-# Each target starts from its corpus in fuzz/corpus/<target>/ (kept in the repository and replayed
-# by the test suite on every run) plus seeds made from the generated data. After the run the
-# corpus is minimised again with what the run found (libFuzzer's merge keeps the smallest inputs
-# that reach all the coverage), and any crash, leak or hang is copied in as finding-<hash>, so
-# that it stays in the replay once it is fixed. Review and commit fuzz/corpus/ afterwards.
+# Each target starts from its corpus, fuzz/corpus/<target>.txt (kept in the repository and replayed
+# by the test suite on every run), plus seeds made from the generated data. The corpus is kept as
+# text, an input a line: its name and its bytes in base64. After the run the corpus is minimised
+# again with what the run found (libFuzzer's merge keeps the smallest inputs that reach all the
+# coverage), and any crash, leak or hang is added as finding-<hash>, so that it stays in the
+# replay once it is fixed. Review and commit fuzz/corpus/ afterwards.
 # Each run's output is kept in build-fuzz/logs/<target>.log; its last lines give the executions
 # and the coverage.
 set -euo pipefail
@@ -74,29 +75,54 @@ seed() {
   esac
 }
 
-mkdir -p build-fuzz/logs
+# unpack <corpus file> <folder>: writes each input of the file into the folder.
+unpack() {
+  [ -f "$1" ] || return 0
+  local name data
+  while read -r name data; do
+    case $name in '' | '#'*) continue ;; esac
+    printf '%s' "$data" | base64 -d > "$2/$name"
+  done < "$1"
+}
+
+# pack <folder> <corpus file> <target>: replaces the file with the folder's inputs.
+pack() {
+  local f
+  {
+    echo "# Fuzz corpus of the $3 target: an input a line, its name and its bytes in base64 (fuzz/run.sh)."
+    for f in "$1"/*; do
+      [ -f "$f" ] && printf '%s %s\n' "$(basename "$f")" "$(base64 -w0 "$f")"
+    done
+  } > "$2.part"
+  mv "$2.part" "$2"
+}
+
+mkdir -p build-fuzz/logs fuzz/corpus
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0}
 for target in "${targets[@]}"; do
   fuzzer=$PWD/build-fuzz/fuzz/${target}_fuzz
-  kept=$PWD/fuzz/corpus/$target
+  kept=$PWD/fuzz/corpus/$target.txt
   work=$PWD/build-fuzz/corpus/$target
   findings=$PWD/build-fuzz/findings/$target
-  mkdir -p "$kept" "$work" "$findings"
-  cp "$kept"/* "$work"/ 2>/dev/null || true
+  mkdir -p "$work" "$findings"
+  unpack "$kept" "$work"
   seed "$target" "$work"
   # Hangs count as findings after 10 s; a crash, leak or undefined behaviour stops the run.
   (cd build-fuzz && "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
     -print_final_stats=1 -artifact_prefix="$findings/" "$work" 2>&1) | tee "build-fuzz/logs/$target.log" |
     grep -E "^#[0-9]+ +(INITED|DONE)|ERROR|stat::number_of_executed_units" || true
+  previous=$(mktemp -d)
+  unpack "$kept" "$previous"
   for finding in "$findings"/*; do
-    [ -f "$finding" ] && cp "$finding" "$kept/finding-$(sha1sum "$finding" | cut -c1-16)"
+    [ -f "$finding" ] && cp "$finding" "$previous/finding-$(sha1sum "$finding" | cut -c1-16)"
   done
   # Minimise: the smallest inputs that keep all the coverage, and every finding as it is.
   merged=$(mktemp -d)
-  (cd build-fuzz && "$fuzzer" -merge=1 -timeout=10 -max_len="$(max_len "$target")" "$merged" "$kept" "$work" >/dev/null 2>&1) ||
-    { echo "$target: merge failed, fuzz/corpus/$target left as it was" >&2; rm -rf "$merged"; continue; }
-  cp "$kept"/finding-* "$merged"/ 2>/dev/null || true
-  rm -rf "$kept" && mv "$merged" "$kept" && chmod 755 "$kept"
-  echo "$target: $(ls "$kept" | wc -l) inputs, $(du -sk "$kept" | cut -f1) KB in fuzz/corpus/$target"
+  (cd build-fuzz && "$fuzzer" -merge=1 -timeout=10 -max_len="$(max_len "$target")" "$merged" "$previous" "$work" >/dev/null 2>&1) ||
+    { echo "$target: merge failed, fuzz/corpus/$target.txt left as it was" >&2; rm -rf "$merged" "$previous"; continue; }
+  cp "$previous"/finding-* "$merged"/ 2>/dev/null || true
+  pack "$merged" "$kept" "$target"
+  rm -rf "$merged" "$previous"
+  echo "$target: $(grep -vc '^#' "$kept") inputs, $(du -k "$kept" | cut -f1) KB in fuzz/corpus/$target.txt"
   grep -q "^Done [0-9]* runs" "build-fuzz/logs/$target.log" || { echo "$target: FAILED, see build-fuzz/logs/$target.log" >&2; exit 1; }
 done
