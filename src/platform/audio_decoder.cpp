@@ -31,8 +31,8 @@ std::vector<std::int64_t> tagChunkOffsets(const std::uint8_t* bytes, std::int64_
     std::vector<std::int64_t> offsets;
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return offsets;
     for (std::int64_t at = 12; at + 8 <= size;) {
-        const std::int64_t length = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 |
-                                    static_cast<std::int64_t>(bytes[at + 7]) << 24;
+        const std::int64_t length =
+            bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | static_cast<std::int64_t>(bytes[at + 7]) << 24;
         if (std::memcmp(bytes + at, "LIST", 4) == 0) offsets.push_back(at);
         at += 8 + length + (length & 1);
     }
@@ -44,9 +44,12 @@ sf_count_t sourceRead(void* out, sf_count_t count, void* user) {
     const sf_count_t available = std::max<sf_count_t>(0, source->size - source->position);
     const sf_count_t n = std::clamp<sf_count_t>(count, 0, available);
     if (n > 0) std::memcpy(out, source->bytes + source->position, static_cast<std::size_t>(n));
-    for (const std::int64_t chunk : source->tagChunks) {
-        for (std::int64_t i = std::max(chunk, source->position); i < std::min(chunk + 4, source->position + n); ++i)
-            static_cast<char*>(out)[i - source->position] = "JUNK"[i - chunk];
+    // Only the chunks whose tag overlaps this read: a file can hold a great many tiny ones.
+    const auto& chunks = source->tagChunks;
+    for (auto chunk = std::lower_bound(chunks.begin(), chunks.end(), source->position - 3);
+         chunk != chunks.end() && *chunk < source->position + n; ++chunk) {
+        for (std::int64_t i = std::max(*chunk, source->position); i < std::min(*chunk + 4, source->position + n); ++i)
+            static_cast<char*>(out)[i - source->position] = "JUNK"[i - *chunk];
     }
     source->position += n;
     return n;

@@ -34,18 +34,24 @@ std::vector<std::string> pictureCodec(VideoContainer container) {
 
 std::vector<std::string> soundCodec(VideoContainer container) {
     switch (container) {
-        case VideoContainer::Mp4: return {"-c:a", "aac", "-b:a", "192k"};
-        case VideoContainer::Matroska: return {"-c:a", "flac"};
-        case VideoContainer::WebM: return {"-c:a", "libopus", "-b:a", "160k"};
+        case VideoContainer::Mp4:
+            return {"-c:a", "aac", "-b:a", "192k"};
+        case VideoContainer::Matroska:
+            return {"-c:a", "flac"};
+        case VideoContainer::WebM:
+            return {"-c:a", "libopus", "-b:a", "160k"};
     }
     return {};
 }
 
 std::vector<std::string> containerFormat(VideoContainer container) {
     switch (container) {
-        case VideoContainer::Mp4: return {"-movflags", "+faststart", "-f", "mp4"};
-        case VideoContainer::Matroska: return {"-f", "matroska"};
-        case VideoContainer::WebM: return {"-f", "webm"};
+        case VideoContainer::Mp4:
+            return {"-movflags", "+faststart", "-f", "mp4"};
+        case VideoContainer::Matroska:
+            return {"-f", "matroska"};
+        case VideoContainer::WebM:
+            return {"-f", "webm"};
     }
     return {};
 }
@@ -119,8 +125,8 @@ std::vector<std::string> soundJoinCommand(const EncoderSettings& s) {
     std::vector<std::string> args = commandStart();
     const char* format = std::endian::native == std::endian::little ? "f32le" : "f32be";
     append(args, {"-i", livePicturePath(s), "-f", format, "-ar", std::to_string(s.liveSoundRate), "-ac",
-                  std::to_string(s.liveSoundChannels), "-i", liveSoundPath(s), "-map", "0:v:0", "-map", "1:a:0",
-                  "-c:v", "copy"});
+                  std::to_string(s.liveSoundChannels), "-i", liveSoundPath(s), "-map", "0:v:0", "-map", "1:a:0", "-c:v",
+                  "copy"});
     append(args, lengthCut(s));
     append(args, soundCodec(s.container));
     append(args, containerFormat(s.container));
@@ -139,7 +145,9 @@ bool VideoEncoder::start(const EncoderSettings& settings) {
         sound_.open(liveSoundPath(settings), std::ios::binary | std::ios::trunc);
         if (!sound_) return false;
     }
-    return process_.start(encoderCommand(settings));
+    if (process_.start(encoderCommand(settings))) return true;
+    abort();  // no sound file left behind for an export that never began
+    return false;
 }
 
 bool VideoEncoder::writeFrame(const unsigned char* rgba) { return process_.write(rgba, frameBytes_); }
