@@ -9,6 +9,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri x11-utils xdotool ffmpeg
   libgtest-dev googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev
   libebur128-dev libaubio-dev nlohmann-json3-dev
+  mold zip unzip jq binutils mmdebstrap bubblewrap
 )
 missing=()
 for p in "${packages[@]}"; do

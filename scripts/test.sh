@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the release build (warnings are errors) under a
-# virtual X server, then the same tests in the address+undefined sanitizer build.
+# virtual X server, the party archives made from it on a minimal desktop root, then the same
+# tests in the address+undefined sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
 bash scripts/build.sh sanitize
+# The minimal desktop the release tests play the party archives in (made once, then kept).
+bash scripts/release/desktop-root.sh
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

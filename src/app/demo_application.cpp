@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/beats_command.h"
+#include "app/run_folder.h"
 #include "authoring/live_authoring.h"
 #include "base/log.h"
 #include "check/production_check.h"
@@ -407,18 +408,12 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
             return 2;
         }
     }
-    if (parsed.options.workDir) {
-        if (chdir(parsed.options.workDir->c_str()) != 0) {
-            std::fprintf(stderr, "%s: cannot run in %s: %s\n", program.c_str(), parsed.options.workDir->c_str(),
-                         std::strerror(errno));
-            return 2;
-        }
-    }
+    if (!enterRunFolder(parsed.options.workDir, program)) return 2;
     // Not a run: nothing is logged, and log.txt is left as it was.
     if (parsed.options.beatsOf) return printBeats(program, *parsed.options.beatsOf);
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
-    Log::reopen("log.txt");
+    openRunLog(program);
     if (const std::string problem = startInputFiles(parsed.options); !problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         Log::line(problem);

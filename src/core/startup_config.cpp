@@ -114,10 +114,16 @@ bool StartupConfig::run() {
     multisampleIndex_ = choices.multisampleIndex;
     const std::string picture = choosePicture(platform::listFiles(kPictureFolder, true));
     const std::string picturePath = picture.empty() ? std::string() : kPictureFolder + picture;
-    if (platform::showConfigDialog(title_, picturePath, choices) == platform::DialogOutcome::ok) {
-        accept(choices);
-    } else {
-        accepted_ = false;
+    switch (platform::showConfigDialog(title_, picturePath, choices)) {
+        case platform::DialogOutcome::ok:
+            accept(choices);
+            break;
+        case platform::DialogOutcome::notInstalled:
+            // A machine without GTK plays with the defaults, as --no-dialog would.
+            acceptDefaults();
+            break;
+        default:
+            accepted_ = false;
     }
     return accepted_;
 }

@@ -1,7 +1,7 @@
 #include "gfx/frame_capture.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
+#include <png.h>
 
 #include <vector>
 
@@ -14,7 +14,8 @@ bool writeFramePng(const std::string& path, int width, int height) {
         Log::line("could not write frame ", path);
         return false;
     }
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // An export draws into an off-screen framebuffer; read the picture from wherever it was drawn.
     GLint framebuffer = 0;
@@ -22,18 +23,15 @@ bool writeFramePng(const std::string& path, int width, int height) {
     glReadBuffer(framebuffer != 0 ? GL_COLOR_ATTACHMENT0_EXT : GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
-    static const bool devilStarted = (ilInit(), true);
-    (void)devilStarted;
-    const ILuint image = ilGenImage();
-    ilBindImage(image);
-    // GL rows run bottom-up; a lower-left origin makes the file run top-down as pictures do.
-    bool ok = ilTexImage(width, height, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, pixels.data()) == IL_TRUE;
-    if (ok) {
-        ilRegisterOrigin(IL_ORIGIN_LOWER_LEFT);
-        ilEnable(IL_FILE_OVERWRITE);
-        ok = ilSave(IL_PNG, path.c_str()) == IL_TRUE;
-    }
-    ilDeleteImage(image);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    // GL rows run bottom-up; a negative stride makes the file run top-down as pictures do.
+    const auto stride = -static_cast<png_int_32>(rowBytes);
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), stride, nullptr) != 0;
+    png_image_free(&image);
     if (!ok) Log::line("could not write frame ", path);
     return ok;
 }

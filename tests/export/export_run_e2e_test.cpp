@@ -75,16 +75,6 @@ std::string codecs(const std::string& video) {
     return shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" + video + "'");
 }
 
-double psnr(const DecodedPng& a, const DecodedPng& b) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
-        const double d = static_cast<double>(a.rgb[i]) - b.rgb[i];
-        sum += d * d;
-    }
-    const double mse = sum / static_cast<double>(a.rgb.size());
-    return mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
 // Temporary files an export may have left in the folder.
 int leftovers(const fs::path& folder = ".") {
     int n = 0;

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,4 +31,15 @@ inline DecodedPng readPng(const std::string& path) {
     result.height = static_cast<int>(image.height);
     result.rgb = std::move(pixels);
     return result;
+}
+
+// Peak signal-to-noise ratio of two pictures of one size, in dB; 99 for identical pictures.
+inline double psnr(const DecodedPng& a, const DecodedPng& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+        const double d = static_cast<double>(a.rgb[i]) - b.rgb[i];
+        sum += d * d;
+    }
+    const double mse = sum / static_cast<double>(a.rgb.size());
+    return mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
