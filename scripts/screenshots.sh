@@ -2,7 +2,9 @@
 # Remakes the pictures in docs/images/ that the README shows: the production at three moments,
 # the developer GUI's three views over it, and Alvesund's menu and a poem. Every picture comes
 # from a stepped run (the same frames every time), the GUI and Alvesund from replayed input, on a
-# virtual X server of its own; frames are captured at 960x540 and scaled to 480x270.
+# virtual X server of its own; frames are captured at 960x540 and scaled to 480x270 with a
+# palette of their own (about 440 KB for the eight). The pictures are kept in the repository, so
+# the README shows them on a fresh clone: commit them again when a change alters what they show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh release >/dev/null

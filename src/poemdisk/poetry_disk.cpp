@@ -45,6 +45,11 @@ PoetryDisk::~PoetryDisk() {
     system.killWindow();
 }
 
+// The demo clock has counted since start-up, while the disk's own clock starts at its first
+// frame. Restarting the demo clock here keeps the two together, so input recorded in one run
+// replays at the same moments of the disk in another, however long either took to start.
+void PoetryDisk::start() { DemoSystem::instance().clock().reset(); }
+
 void PoetryDisk::loadScript() {
     democore::ScriptLoader loader;
     loader.load(scriptPath_, *this);

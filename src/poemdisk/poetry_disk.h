@@ -36,7 +36,8 @@ public:
     bool isReady() override { return ready_; }
     bool keepRunning() override { return running_; }
     void initScenes() override {}
-    void start() override {}
+    // Starts the demo clock with the disk's own (see the .cpp).
+    void start() override;
     void stop() override {}
     void update() override;
     void draw() override;

@@ -1,5 +1,6 @@
 // The alvesund program end to end on a private X server: the real production's script and poems,
-// keys sent with xdotool, and the states told apart in the captured frames.
+// keys sent with xdotool or replayed from the bundled tour, and the states told apart in the
+// captured frames.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -143,4 +144,56 @@ TEST(AlvesundE2E, TitleMenuPoemScrollCreditsAndOutWithTheKeys) {
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "poem disk quitting..");
     EXPECT_NE(std::find(messages.begin(), messages.end(), "initializing poem disk"), messages.end());
+}
+
+// The bundled tour (alvesund/tour.input, what play.sh replays without a display) in a stepped run:
+// it must end the program by itself, and on its way open and scroll a poem, change the song and
+// show the credits. Frames are captured at moments between the tour's keys.
+TEST(AlvesundE2E, TheBundledTourEndsTheProgramAfterAPoemASongAndTheCredits) {
+    copyProduction();
+    fs::copy_file(fs::path(ENGINE_SOURCE_DIR) / "alvesund" / "tour.input", "tour.input",
+                  fs::copy_options::overwrite_existing);
+    fs::remove_all("shots");
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty());
+    // The menu; The Keeper opened, after one Page Down, after two and the held Down arrow; the
+    // menu again; the credits; the menu once more before the last Escape.
+    const std::vector<int> times = {4000, 7000, 9000, 13500, 18500, 22000, 26000};
+    std::string timeList;
+    for (int t : times) timeList += (timeList.empty() ? "" : ",") + std::to_string(t);
+    Child child(alvesundProgram(),
+                {"--windowed", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--samples", "0",
+                 "--step", "20", "--input", "tour.input", "--capture", "shots", "--capture-times", timeList},
+                {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(child.wait(std::chrono::seconds(180)), 0) << "the tour did not end the program";
+
+    const auto messages = withoutExitReports(logMessages());
+    const auto logged = [&messages](const std::string& line) {
+        return std::find(messages.begin(), messages.end(), line) != messages.end();
+    };
+    EXPECT_TRUE(logged("switching to poem The Keeper"));
+    EXPECT_TRUE(logged("requesting song Low Tide with filename low_tide.ogg"));
+    EXPECT_TRUE(logged("requesting song Gull Run with filename gull_run.ogg"));  // C, with the credits
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "poem disk quitting..");
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator("shots")) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), times.size());
+    std::vector<Look> looks;
+    for (const std::string& file : files) {
+        const DecodedPng png = readPng(file);
+        ASSERT_TRUE(png.ok()) << file;
+        looks.push_back(look(png));
+    }
+    const auto menu = [](const Look& l) { return !l.scrollBar && l.firstLitColumn >= 22 && l.firstLitColumn < 29; };
+    const auto card = [](const Look& l) { return !l.scrollBar && l.firstLitColumn >= 34 && l.firstLitColumn < 41; };
+    EXPECT_TRUE(menu(looks[0])) << "no menu before the tour's first key";
+    for (int i : {1, 2, 3}) ASSERT_TRUE(looks[i].scrollBar && looks[i].thumbTop >= 0) << "no poem at " << times[i];
+    EXPECT_GT(looks[2].thumbTop, looks[1].thumbTop + 20) << "Page Down did not scroll the poem";
+    EXPECT_GT(looks[3].thumbTop, looks[2].thumbTop) << "Page Down and the Down arrow did not scroll further";
+    EXPECT_TRUE(menu(looks[4])) << "Escape did not leave the poem for the menu";
+    EXPECT_TRUE(card(looks[5])) << "C did not show the credits";
+    EXPECT_TRUE(menu(looks[6])) << "Escape did not leave the credits for the menu";
 }
