@@ -12,6 +12,7 @@ class DemoDriver : public CheckDriver {
 public:
     explicit DemoDriver(democore::Demo& demo) : demo_(demo) {}
     std::vector<democore::TextMoment> moments() override { return demo_.textMoments(); }
+    int endMs() const override { return demo_.getEndTime(); }
     void rewind() override {
         // The feedback passes read their last frames back from the render targets.
         democore::TextureManager::instance().clearRenderTargets();
