@@ -21,9 +21,6 @@
 namespace democheck {
 namespace {
 
-// Text that reads has at least this contrast against what lies under it.
-constexpr double kLeastContrast = 3.0;
-
 std::string ratioText(double ratio) {
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", ratio);
@@ -208,6 +205,10 @@ void ProductionCheck::auditFlashes(Report& report) const {
 
 void ProductionCheck::auditLegibility(Report& report) const {
     if (moments_.empty()) return;
+    const democore::DemoSystem& system = democore::DemoSystem::instance();
+    const DrawSize drawn{system.windowWidth(), system.windowHeight()};
+    std::optional<DrawSize> design;
+    if (const auto& size = democore::TextureManager::instance().designSize()) design = DrawSize{size->width, size->height};
     double least = 1e9;
     const democore::TextMoment* leastMoment = nullptr;
     int measured = 0;
@@ -221,11 +222,11 @@ void ProductionCheck::auditLegibility(Report& report) const {
             least = contrast.ratio;
             leastMoment = &moment;
         }
-        if (contrast.ratio >= kLeastContrast) continue;
-        Finding& f = report.add(Severity::Warning, Section::Legibility,
+        const LegibilityVerdict verdict = legibilityVerdict(contrast, drawn, design);
+        if (!verdict.severity) continue;
+        Finding& f = report.add(*verdict.severity, Section::Legibility,
                                 "at " + std::to_string(moment.timeMs) + " ms \"" + moment.text + "\": contrast " +
-                                    ratioText(contrast.ratio) +
-                                    (contrast.pixels == 0 ? " (no text to be seen)" : " (below 3)"));
+                                    ratioText(contrast.ratio) + verdict.why);
         f.timeMs = moment.timeMs;
         f.name = moment.text;
         f.value = contrast.ratio;
