@@ -296,7 +296,7 @@ TEST(CheckE2e, AlvesundsMissingSongAndPoemAreReported) {
     EXPECT_FALSE(full["partial"].get<bool>());
     EXPECT_FALSE(findings(full, "Assets", "warning", {"data/audio/harbour_light.ogg: nothing used it"}).empty())
         << whole.output;
-    const auto list = findings(full, "Assets", "note", {"files nothing used"});
+    const auto list = findings(full, "Assets", "note", {"nothing used (a release leaves them out)"});
     ASSERT_EQ(list.size(), 1u) << whole.output;
     EXPECT_EQ(list[0]["files"], json::array({"data/audio/harbour_light.ogg"}));
 }
