@@ -26,6 +26,9 @@ public:
         (void)timeMs;
         return false;
     }
+    // The demo time at which the production (or the visit) is over: a check whose frames stop
+    // before it has not seen all of it.
+    virtual int endMs() const = 0;
     // Back to the start, so the same frames can be drawn again.
     virtual void rewind() = 0;
 };

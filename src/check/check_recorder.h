@@ -36,6 +36,8 @@ public:
     const FrameCosts& costs() const { return costs_; }
     bool gpuTimed() const { return gpu_.available(); }
     int frames() const { return frames_; }
+    // The demo time of the pass's last frame drawn; INT_MIN before the first.
+    int lastDrawn() const { return lastDrawn_; }
     // The moment frames by the moment time they stand for.
     const std::map<int, RgbFrame>& withText() const { return withText_; }
     const std::map<int, RgbFrame>& withoutText() const { return withoutText_; }

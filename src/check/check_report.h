@@ -20,11 +20,13 @@ struct Finding {
     Severity severity = Severity::Note;
     Section section = Section::Script;
     std::string message;
-    std::optional<int> line;     // of the script
+    std::optional<int> line;     // of the file (the script when no file is given)
     std::optional<int> timeMs;   // demo time
     std::string file;            // path under the production's folder
     std::string name;            // of the asset, parameter, event ...
     std::optional<double> value; // a measure: contrast ratio, LUFS, ms per frame ...
+    std::vector<std::string> files;  // the paths a finding about many files holds (the unused ones)
+    std::string didYouMean;          // for a name missing: the path of a file of a near name
 };
 
 class Report {
@@ -35,6 +37,9 @@ public:
     int stepMs = 0;           // demo time per frame (0 with a frame rate)
     int fps = 0;              // frames a second (0 with a step)
     int frames = 0;           // frames drawn in the first pass
+    bool partial = false;     // the frames stopped (--frames) before the production's end
+    int endMs = 0;            // the production's end (or the visit's)
+    int lastMs = 0;           // the first pass's last frame
 
     // Adds the finding and returns it, so its places can be filled in.
     Finding& add(Severity severity, Section section, std::string message);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include "core/asset_use.h"
 #include "base/text_file.h"
+#include "core/song_analysis_cache.h"
 #include "platform/file_listing.h"
 
 namespace democheck {
@@ -23,6 +25,28 @@ std::string baseName(const std::string& path) {
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The name without its extension ("hand_2" of "hand_2.png").
+std::string stem(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The folder a kind of asset is looked for in; empty for names that are not files.
+std::string kindFolder(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Picture: return "data/graphics/";
+        case AssetKind::Font: return "data/fonts/";
+        case AssetKind::Shader: return "data/shaders/";
+        case AssetKind::Spline: return "data/splines/";
+        case AssetKind::Song: return "data/audio/";
+        case AssetKind::Poem: return "data/poems/";
+        case AssetKind::RenderTarget:
+        case AssetKind::Event:
+        case AssetKind::Triggers: return "";
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -56,14 +80,45 @@ bool fileUsed(const std::string& path, const UsedData& used) {
     return false;
 }
 
-void auditFiles(Report& report, const std::vector<std::string>& files, const UsedData& used) {
-    std::map<std::string, std::vector<std::string>> byLowerCase;
+bool engineOwnFile(const std::string& path, const std::vector<std::string>& files) {
+    const std::string suffix = democore::analysisCachePath("");
+    if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string song = path.substr(0, path.size() - suffix.size());
+    return democore::analysisCachePath(song) == path && std::find(files.begin(), files.end(), song) != files.end();
+}
+
+std::vector<std::string> unusedFiles(const std::vector<std::string>& files, const UsedData& used) {
+    std::vector<std::string> unused;
     for (const std::string& path : files) {
-        byLowerCase[democore::toLowerAscii(path)].push_back(path);
-        if (fileUsed(path, used)) continue;
-        Finding& f = report.add(Severity::Warning, Section::Assets, path + ": nothing used it");
-        f.file = path;
+        if (!fileUsed(path, used) && !engineOwnFile(path, files)) unused.push_back(path);
     }
+    return unused;
+}
+
+bool loadedWhole(const std::string& path) {
+    return startsWith(path, "data/graphics/") || startsWith(path, "data/shaders/");
+}
+
+void auditFiles(Report& report, const std::vector<std::string>& files, const UsedData& used, bool wholeRun) {
+    if (wholeRun) {
+        const std::vector<std::string> unused = unusedFiles(files, used);
+        for (const std::string& path : unused) {
+            if (loadedWhole(path)) continue;
+            Finding& f = report.add(Severity::Warning, Section::Assets,
+                                    path + ": nothing used it, and nothing asked for it by this name");
+            f.file = path;
+        }
+        if (!unused.empty()) {
+            const std::size_t count = unused.size();
+            Finding& f = report.add(Severity::Note, Section::Assets,
+                                    std::to_string(count) + (count == 1 ? " file" : " files") +
+                                        " nothing used (a release leaves them out):");
+            f.files = unused;
+        }
+    }
+    std::map<std::string, std::vector<std::string>> byLowerCase;
+    for (const std::string& path : files) byLowerCase[democore::toLowerAscii(path)].push_back(path);
     for (const auto& [lower, paths] : byLowerCase) {
         if (paths.size() < 2) continue;
         std::string list;
@@ -74,18 +129,58 @@ void auditFiles(Report& report, const std::vector<std::string>& files, const Use
     }
 }
 
-void auditMissingAssets(Report& report) {
+int editDistance(const std::string& a, const std::string& b) {
+    const std::string x = democore::toLowerAscii(a);
+    const std::string y = democore::toLowerAscii(b);
+    std::vector<int> row(y.size() + 1);
+    for (std::size_t j = 0; j <= y.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= x.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= y.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[y.size()];
+}
+
+std::optional<std::string> nearName(AssetKind kind, const std::string& name, const std::vector<std::string>& unused) {
+    const std::string folder = kindFolder(kind);
+    if (folder.empty() || name.empty()) return std::nullopt;
+    // A letter or two in a short name, at most three in a long one.
+    const int most = std::clamp(static_cast<int>(name.size()) / 4, 1, 3);
+    std::optional<std::string> nearest;
+    int best = most + 1;
+    for (const std::string& path : unused) {
+        if (!startsWith(path, folder)) continue;
+        const std::string file = path.substr(folder.size());
+        // Shaders and fonts are asked for without the file's extension, pictures and songs with it.
+        const int distance = std::min(editDistance(name, file), editDistance(name, stem(file)));
+        if (distance < best) {
+            best = distance;
+            nearest = path;
+        }
+    }
+    return nearest;
+}
+
+void auditMissingAssets(Report& report, const std::vector<std::string>& unused) {
     const democore::AssetUse& use = democore::AssetUse::instance();
     for (const auto& [key, miss] : use.misses()) {
         const auto& [kind, name] = key;
         // Events and trigger lists are the script's names, like its parameters.
         const bool scriptName = kind == AssetKind::Event || kind == AssetKind::Triggers;
+        const std::optional<std::string> near = nearName(kind, name, unused);
         Finding& f = report.add(Severity::Error, scriptName ? Section::Parameters : Section::Assets,
                                 std::string(democore::assetKindName(kind)) + " " + quoted(name) +
                                     (scriptName ? " is not defined by the script" : " is missing") +
-                                    ", first asked for at " + std::to_string(miss.firstMs) + " ms");
+                                    ", first asked for at " + std::to_string(miss.firstMs) + " ms" +
+                                    (near ? "; did you mean " + *near + "?" : ""));
         f.name = name;
         f.timeMs = miss.firstMs;
+        if (near) f.didYouMean = *near;
     }
     for (const auto& [key, reason] : use.failures()) {
         const auto& [kind, path] = key;
@@ -98,8 +193,52 @@ void auditMissingAssets(Report& report) {
     }
 }
 
-void auditShaders(Report& report, const std::vector<std::string>& problems) {
-    for (const std::string& problem : problems) report.add(Severity::Error, Section::Shaders, problem);
+std::optional<int> compilerLine(const std::string& message) {
+    static const std::regex forms[] = {
+        std::regex(R"(^\s*\d+:(\d+)\(\d+\))"),        // Mesa: 0:12(5): error: ...
+        std::regex(R"(^\s*\d+\((\d+)\)\s*:)"),        // NVIDIA: 0(12) : error C0000: ...
+        std::regex(R"(^\s*(?:ERROR|WARNING):\s*\d+:(\d+):)"),  // AMD, glslang: ERROR: 0:12: ...
+    };
+    std::smatch match;
+    for (const std::regex& form : forms) {
+        if (std::regex_search(message, match, form)) {
+            const int line = std::stoi(match[1].str());
+            if (line > 0) return line;
+        }
+    }
+    return std::nullopt;
+}
+
+void auditShaders(Report& report, const std::vector<std::string>& problems, const std::vector<std::string>& files) {
+    // The program's file by the name the engine gives it: lower case, less the extension.
+    const auto fileOf = [&files](const std::string& file) -> std::string {
+        const std::string wanted = democore::toLowerAscii(file);
+        for (const std::string& path : files) {
+            if (startsWith(path, "data/shaders/") && democore::toLowerAscii(baseName(path)) == wanted) return path;
+        }
+        return "data/shaders/" + file;
+    };
+    static const std::regex compile(R"(^shader (\S+\.(?:vs|fs)): (.*)$)");
+    static const std::regex program(R"(^shader (\S+) (?:does not link|not loaded))");
+    for (const std::string& problem : problems) {
+        Finding& f = report.add(Severity::Error, Section::Shaders, problem);
+        std::smatch match;
+        if (std::regex_search(problem, match, compile)) {
+            f.file = fileOf(match[1].str());
+            f.name = stem(match[1].str());
+            f.line = compilerLine(match[2].str());
+        } else if (std::regex_search(problem, match, program)) {
+            f.name = match[1].str();
+            // A program that does not link or gave nothing: its fragment shader's file, or its vertex shader's.
+            for (const char* extension : {".fs", ".vs"}) {
+                const std::string path = fileOf(f.name + extension);
+                if (std::find(files.begin(), files.end(), path) != files.end()) {
+                    f.file = path;
+                    break;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace democheck

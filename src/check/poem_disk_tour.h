@@ -23,7 +23,7 @@ public:
     bool finished(int timeMs) const override { return timeMs >= endMs_; }
     void rewind() override;
 
-    int endMs() const { return endMs_; }
+    int endMs() const override { return endMs_; }
 
     // Pauses of the tour: the card or page has faded in and the camera come to rest.
     static constexpr int kSettleMs = 2000;

@@ -21,9 +21,6 @@
 namespace democheck {
 namespace {
 
-// Text that reads has at least this contrast against what lies under it.
-constexpr double kLeastContrast = 3.0;
-
 std::string ratioText(double ratio) {
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", ratio);
@@ -111,6 +108,11 @@ bool ProductionCheck::passDone(int timeMs) const {
 
 bool ProductionCheck::nextPass() {
     recorder_.finishPass();
+    if (pass_ == 1) {
+        // Fewer frames than allowed: the production ended the pass by itself.
+        lastMs_ = recorder_.lastDrawn();
+        wholeRun_ = !options_.frames || recorder_.frames() < *options_.frames || lastMs_ >= driver_->endMs();
+    }
     if (pass_ != 1 || moments_.empty()) return false;
     // The same frames again, without their glyphs: what lies under the text.
     democore::Font::setGlyphsHidden(true);
@@ -135,17 +137,30 @@ Report ProductionCheck::finish(const std::set<std::string>& engineFiles) {
     report.stepMs = options_.stepMs.value_or(0);
     report.fps = options_.fps.value_or(0);
     report.frames = recorder_.frames();
+    report.partial = !wholeRun_;
+    report.endMs = driver_->endMs();
+    report.lastMs = lastMs_;
 
     const democore::LoadedScript& script = democore::LoadedScript::latest();
     auditScript(report, script);
-    auditFiles(report, dataFiles("data"), usedData(engineFiles));
-    auditMissingAssets(report);
-    auditShaders(report, shaderProblems_);
+    if (!wholeRun_) {
+        // What the frames not drawn would have used is unknown: nothing is said to be unused.
+        report.add(Severity::Note, Section::Script,
+                   "partial check: played to " + std::to_string(lastMs_) + " ms of " + std::to_string(report.endMs) +
+                       " ms, so files, parameters, events and trigger lists are not reported as unused");
+    }
+    const std::vector<std::string> files = dataFiles("data");
+    const UsedData used = usedData(engineFiles);
+    auditFiles(report, files, used, wholeRun_);
+    auditMissingAssets(report, unusedFiles(files, used));
+    auditShaders(report, shaderProblems_, files);
     if (const democore::ParamReads* reads = democore::Params::instance().reads())
-        auditParameters(report, reads->missing, reads->read, script.parameterLines);
+        auditParameters(report, reads->missing, reads->read, script.parameterLines, wholeRun_);
     const democore::SyncRegistry& sync = democore::SyncRegistry::instance();
-    auditSyncNames(report, syncNames(sync.allEvents()), sync.askedEvents(), syncNames(sync.allTriggerLists()),
-                   sync.askedTriggers());
+    if (wholeRun_) {
+        auditSyncNames(report, syncNames(sync.allEvents()), sync.askedEvents(), syncNames(sync.allTriggerLists()),
+                       sync.askedTriggers());
+    }
 
     if (auto* demo = dynamic_cast<democore::Demo*>(production_)) {
         const std::string song = "data/audio/" + system.getSong();
@@ -190,6 +205,10 @@ void ProductionCheck::auditFlashes(Report& report) const {
 
 void ProductionCheck::auditLegibility(Report& report) const {
     if (moments_.empty()) return;
+    const democore::DemoSystem& system = democore::DemoSystem::instance();
+    const DrawSize drawn{system.windowWidth(), system.windowHeight()};
+    std::optional<DrawSize> design;
+    if (const auto& size = democore::TextureManager::instance().designSize()) design = DrawSize{size->width, size->height};
     double least = 1e9;
     const democore::TextMoment* leastMoment = nullptr;
     int measured = 0;
@@ -203,11 +222,11 @@ void ProductionCheck::auditLegibility(Report& report) const {
             least = contrast.ratio;
             leastMoment = &moment;
         }
-        if (contrast.ratio >= kLeastContrast) continue;
-        Finding& f = report.add(Severity::Warning, Section::Legibility,
+        const LegibilityVerdict verdict = legibilityVerdict(contrast, drawn, design);
+        if (!verdict.severity) continue;
+        Finding& f = report.add(*verdict.severity, Section::Legibility,
                                 "at " + std::to_string(moment.timeMs) + " ms \"" + moment.text + "\": contrast " +
-                                    ratioText(contrast.ratio) +
-                                    (contrast.pixels == 0 ? " (no text to be seen)" : " (below 3)"));
+                                    ratioText(contrast.ratio) + verdict.why);
         f.timeMs = moment.timeMs;
         f.name = moment.text;
         f.value = contrast.ratio;

@@ -59,6 +59,9 @@ private:
     std::vector<std::string> shaderProblems_;
     CheckRecorder recorder_;
     int pass_ = 0;
+    // Whether the first pass played the production to its end (--frames may stop it before).
+    bool wholeRun_ = true;
+    int lastMs_ = 0;  // the first pass's last frame
 };
 
 }  // namespace democheck

@@ -18,6 +18,7 @@ std::string formatJson(const Report& report) {
         root["stepMs"] = report.stepMs;
     }
     root["frames"] = report.frames;
+    root["partial"] = report.partial;
     root["errors"] = report.count(Severity::Error);
     root["warnings"] = report.count(Severity::Warning);
     root["notes"] = report.count(Severity::Note);
@@ -32,6 +33,8 @@ std::string formatJson(const Report& report) {
         if (!finding->file.empty()) item["file"] = finding->file;
         if (!finding->name.empty()) item["name"] = finding->name;
         if (finding->value) item["value"] = *finding->value;
+        if (!finding->didYouMean.empty()) item["didYouMean"] = finding->didYouMean;
+        if (!finding->files.empty()) item["files"] = finding->files;
         findings.push_back(std::move(item));
     }
     root["findings"] = std::move(findings);

@@ -1,5 +1,5 @@
 // The check's report for people: a header, then errors, warnings and notes, each grouped under
-// its heading, then the counts.
+// its heading (a finding about many files lists them under it), then the counts.
 #include <sstream>
 
 #include "check/check_report.h"
@@ -30,7 +30,9 @@ std::string formatText(const Report& report) {
     } else {
         out << report.stepMs << " ms a frame";
     }
-    out << ", " << report.frames << " frames\n";
+    out << ", " << report.frames << " frames";
+    if (report.partial) out << " (partial: to " << report.lastMs << " ms of " << report.endMs << " ms)";
+    out << "\n";
     const std::vector<const Finding*> findings = report.ordered();
     for (Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
         const int count = report.count(severity);
@@ -44,6 +46,7 @@ std::string formatText(const Report& report) {
             first = false;
             section = finding->section;
             out << "    " << finding->message << "\n";
+            for (const std::string& file : finding->files) out << "      " << file << "\n";
         }
     }
     out << "\n"

@@ -27,7 +27,8 @@ void auditScript(Report& report, const democore::LoadedScript& script) {
 }
 
 void auditParameters(Report& report, const std::map<democore::ParamKey, int>& missing,
-                     const std::set<democore::ParamKey>& read, const std::map<democore::ParamKey, int>& defined) {
+                     const std::set<democore::ParamKey>& read, const std::map<democore::ParamKey, int>& defined,
+                     bool wholeRun) {
     for (const auto& [key, firstMs] : missing) {
         Finding& f = report.add(Severity::Error, Section::Parameters,
                                 keyText(key) + " is asked for but not defined by the script, first at " +
@@ -35,6 +36,7 @@ void auditParameters(Report& report, const std::map<democore::ParamKey, int>& mi
         f.name = key.space + "." + key.name;
         f.timeMs = firstMs;
     }
+    if (!wholeRun) return;
     for (const auto& [key, line] : defined) {
         if (read.contains(key)) continue;
         Finding& f = report.add(Severity::Warning, Section::Parameters,

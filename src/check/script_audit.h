@@ -21,10 +21,12 @@ namespace democheck {
 // Each parse error with its line; an unreadable script is an error too.
 void auditScript(Report& report, const democore::LoadedScript& script);
 
-// Parameters asked for that the script does not define (with the demo time first asked), and
-// those the script defines (with their lines) that nothing read.
+// Parameters asked for that the script does not define (with the demo time first asked), and,
+// after a whole run (wholeRun), those the script defines (with their lines) that nothing read: a
+// run stopped early has not seen what reads them later.
 void auditParameters(Report& report, const std::map<democore::ParamKey, int>& missing,
-                     const std::set<democore::ParamKey>& read, const std::map<democore::ParamKey, int>& defined);
+                     const std::set<democore::ParamKey>& read, const std::map<democore::ParamKey, int>& defined,
+                     bool wholeRun = true);
 
 // Events and trigger lists the script defines that nothing asked for.
 void auditSyncNames(Report& report, const std::vector<std::string>& events, const std::set<std::string>& askedEvents,

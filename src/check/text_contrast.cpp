@@ -52,4 +52,31 @@ TextContrast textContrast(const RgbFrame& withText, const RgbFrame& withoutText)
     return result;
 }
 
+namespace {
+
+std::string sizeText(DrawSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+}  // namespace
+
+LegibilityVerdict legibilityVerdict(const TextContrast& contrast, DrawSize drawn, std::optional<DrawSize> design) {
+    LegibilityVerdict verdict;
+    if (contrast.pixels == 0) {
+        verdict.severity = Severity::Warning;
+        verdict.why = " (no text to be seen)";
+        return verdict;
+    }
+    if (contrast.ratio >= kLeastContrast) return verdict;
+    const bool smaller = design && (drawn.width < design->width || drawn.height < design->height);
+    if (!smaller) {
+        verdict.severity = Severity::Warning;
+        verdict.why = " (below 3)";
+        return verdict;
+    }
+    verdict.severity = Severity::Note;
+    verdict.why = " (below 3 drawn at " + sizeText(drawn) + ", smaller than the designed " + sizeText(*design) +
+                  ", where thin strokes blend into what lies under them: measure it with --check --size " +
+                  sizeText(*design) + ")";
+    return verdict;
+}
+
 }  // namespace democheck

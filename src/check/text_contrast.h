@@ -3,7 +3,11 @@
 // most; their contrast ratio is the accessibility guidelines' one, from relative luminance.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "check/check_report.h"
 
 namespace democheck {
 
@@ -37,5 +41,26 @@ inline constexpr int kLeastTextDifference = 8;
 // difference: the strokes' cores, not the fringes of their glow. Frames of different sizes
 // hold no comparable text.
 TextContrast textContrast(const RgbFrame& withText, const RgbFrame& withoutText);
+
+// Text that reads has at least this contrast against what lies under it.
+inline constexpr double kLeastContrast = 3.0;
+
+struct DrawSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct LegibilityVerdict {
+    std::optional<Severity> severity;  // none: the text reads
+    std::string why;                   // the end of the finding's message, from " ("
+};
+
+// What a moment's contrast says of it, drawn at `drawn` for a production designed for `design`
+// (its designsize). Text not to be seen at all is a warning at any size. Contrast below 3 is a
+// warning where the frames were drawn at least at the designed size (or the production has
+// none); drawn smaller, the strokes are thinner than a pixel and blend into what lies under
+// them, so the figure is lower than a viewer at the designed size sees: a note then, that says
+// how to measure it at the designed size.
+LegibilityVerdict legibilityVerdict(const TextContrast& contrast, DrawSize drawn, std::optional<DrawSize> design);
 
 }  // namespace democheck

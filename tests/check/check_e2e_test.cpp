@@ -119,6 +119,8 @@ fs::path damagedVantrelle() {
     writeFile(folder / "data/script.txt", script);
 
     linkFolder(kData / "graphics", folder / "data/graphics", {"image2.jpg"});
+    // The picture asked for is missing; a file of a near name is there.
+    fs::create_symlink(kData / "graphics/image2.jpg", folder / "data/graphics/image_2.jpg");
     writeFile(folder / "data/graphics/broken.png", "\x89PNG\r\n\x1a\nthis is no picture");
     linkFolder(kData / "fonts", folder / "data/fonts", {"traveling.fnt"});
     linkFolder(kData / "shaders", folder / "data/shaders",
@@ -152,17 +154,19 @@ TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
         bool needsWholeRun;
     } expected[] = {
         {"Script", "error", {"cannot parse float"}, false},
-        {"Assets", "error", {"picture \"image2.jpg\" is missing", "first asked for at"}, false},
+        {"Assets", "error", {"picture \"image2.jpg\" is missing", "first asked for at",
+                             "; did you mean data/graphics/image_2.jpg?"}, false},
         {"Assets", "error", {"picture data/graphics/broken.png cannot be decoded"}, false},
         {"Assets", "error", {"font \"traveling\" is missing"}, false},
         {"Assets", "error", {"font data/fonts/traveling.fnt cannot be read"}, false},
         {"Assets", "error", {"shader \"postprocess_blurx\" is missing"}, false},
-        {"Assets", "warning", {"data/notes.txt: nothing used it"}, false},
+        {"Assets", "warning", {"data/notes.txt: nothing used it"}, true},
+        {"Assets", "note", {"files nothing used"}, true},
         {"Assets", "warning", {"data/splines/Curve.txt and data/splines/curve.txt differ only in case"}, false},
         {"Shaders", "error", {"shader postprocess_invert.fs: ", "error"}, false},
         {"Parameters", "error", {"int velmora.randomseed is asked for but not defined by the script, first at 0 ms"}, false},
-        {"Parameters", "warning", {"float velmora.unusedknob is never read"}, false},
-        {"Parameters", "warning", {"event late is never read"}, false},
+        {"Parameters", "warning", {"float velmora.unusedknob is never read"}, true},
+        {"Parameters", "warning", {"event late is never read"}, true},
         {"Timeline", "error", {"timeline entry ghost at 0..6500 ms names no scene"}, false},
         {"Timeline", "warning", {"event late at 7000..7500 ms is outside 0..6500 ms"}, false},
         {"Timeline", "warning", {"trigger feedcolor at 9000 ms is outside 0..6500 ms"}, false},
@@ -177,6 +181,37 @@ TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
         EXPECT_FALSE(findings(report, e.section, e.severity, e.pieces).empty())
             << e.section << " " << e.severity << ": " << e.pieces.front() << "\n" << run.output;
     }
+    // The near name is a field of its own too.
+    const auto missing = findings(report, "Assets", "error", {"picture \"image2.jpg\" is missing"});
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0]["didYouMean"], "data/graphics/image_2.jpg");
+    // The shader's error names its file and the line the compiler names, as other findings do.
+    const auto shader = findings(report, "Shaders", "error", {"shader postprocess_invert.fs: "});
+    ASSERT_EQ(shader.size(), 1u) << run.output;
+    EXPECT_EQ(shader[0]["file"], "data/shaders/postprocess_invert.fs");
+    EXPECT_EQ(shader[0]["line"], 2) << shader[0];
+    EXPECT_EQ(shader[0]["name"], "postprocess_invert");
+    // Every unused file is in the one finding that lists them, nothing else has a list.
+    std::vector<std::string> listed;
+    int lists = 0;
+    for (const json& f : report["findings"]) {
+        if (!f.contains("files")) continue;
+        ++lists;
+        for (const json& file : f["files"]) listed.push_back(file);
+    }
+    if (kWholeRuns) {
+        EXPECT_FALSE(report["partial"].get<bool>());
+        EXPECT_EQ(lists, 1) << run.output;
+        for (const char* file : {"data/notes.txt", "data/graphics/image_2.jpg", "data/graphics/cau_001.jpg"})
+            EXPECT_NE(std::find(listed.begin(), listed.end(), file), listed.end()) << file;
+        // Used files are not in it.
+        for (const char* file : {"data/script.txt", "data/graphics/image1.jpg", "data/shaders/noise.fs"})
+            EXPECT_EQ(std::find(listed.begin(), listed.end(), file), listed.end()) << file;
+    } else {
+        EXPECT_TRUE(report["partial"].get<bool>());
+        EXPECT_EQ(lists, 0) << run.output;
+    }
+
     // The script's error carries its line: the one that holds the planted value.
     const auto parse = findings(report, "Script", "error", {"cannot parse float"});
     ASSERT_FALSE(parse.empty());
@@ -235,8 +270,11 @@ TEST(CheckE2e, AlvesundsMissingSongAndPoemAreReported) {
         << run.output;
     EXPECT_FALSE(findings(report, "Assets", "error", {"poem data/poems/nowhere.txt cannot be read"}).empty())
         << run.output;
-    EXPECT_FALSE(findings(report, "Assets", "warning", {"data/audio/harbour_light.ogg: nothing used it"}).empty())
-        << run.output;
+    // Two frames are not the tour: nothing is claimed unused, and the report says it is partial.
+    EXPECT_TRUE(report["partial"].get<bool>());
+    EXPECT_TRUE(findings(report, "Assets", "warning", {"nothing used it"}).empty()) << run.output;
+    EXPECT_TRUE(findings(report, "Assets", "note", {"files nothing used"}).empty()) << run.output;
+    EXPECT_FALSE(findings(report, "Script", "note", {"partial check: played to "}).empty()) << run.output;
 
     // Without a display the check starts a virtual one of its own and reports the same.
     const CheckRun headless = check("alvesund", folder, "--json --frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY");
@@ -249,6 +287,71 @@ TEST(CheckE2e, AlvesundsMissingSongAndPoemAreReported) {
         return kept;
     };
     EXPECT_EQ(measuredLeftOut(json::parse(headless.output)), measuredLeftOut(report));
+
+    if (!kWholeRuns) return;
+    // The whole tour never plays the song the script no longer names: a warning, and in the list.
+    const CheckRun whole = check("alvesund", folder, "--json");
+    ASSERT_EQ(whole.exitCode, 1) << whole.output << whole.errors;
+    const json full = json::parse(whole.output);
+    EXPECT_FALSE(full["partial"].get<bool>());
+    EXPECT_FALSE(findings(full, "Assets", "warning", {"data/audio/harbour_light.ogg: nothing used it"}).empty())
+        << whole.output;
+    const auto list = findings(full, "Assets", "note", {"nothing used (a release leaves them out)"});
+    ASSERT_EQ(list.size(), 1u) << whole.output;
+    EXPECT_EQ(list[0]["files"], json::array({"data/audio/harbour_light.ogg"}));
+}
+
+// What a check that stops early did not see, it does not report: no parameter, event, trigger
+// list or file is called unused, though the rest of the production reads and uses them.
+TEST(CheckE2e, APartialCheckOfVantrelleClaimsNothingUnused) {
+    const fs::path folder = fs::current_path() / "partial";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_directory_symlink(kData, folder / "data");
+    const CheckRun run = check("vantrelle", folder, "--json --frames 20");
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+    const json report = json::parse(run.output);
+    EXPECT_TRUE(report["partial"].get<bool>());
+    EXPECT_EQ(report["frames"], 20);
+    EXPECT_EQ(report["errors"], 0) << run.output;
+    EXPECT_EQ(report["warnings"], 0) << run.output;
+    EXPECT_TRUE(findings(report, "Parameters", "warning", {"never read"}).empty()) << run.output;
+    EXPECT_TRUE(findings(report, "Assets", "note", {"files nothing used"}).empty()) << run.output;
+    EXPECT_FALSE(findings(report, "Script", "note", {"partial check: played to 1900 ms of 214000 ms"}).empty())
+        << run.output;
+    const CheckRun text = check("vantrelle", folder, "--frames 20");
+    EXPECT_EQ(text.output.rfind("Check of Vantrelle at 320x180, 100 ms a frame, 20 frames (partial: to 1900 ms of "
+                                "214000 ms)\n", 0),
+              0u)
+        << text.output;
+}
+
+// The shipped demo, whole: no error and no warning. The pictures and shaders it keeps unused are
+// one note's list, the engine's analysis cache beside the song is not among them, and every line
+// of the poem measured at the check's small size is at most a note, not a warning.
+TEST(CheckE2e, ShippedVantrelleChecksWithoutErrorsOrWarnings) {
+    if (!kWholeRuns) GTEST_SKIP() << "the whole production is too slow in this build";
+    const fs::path folder = fs::current_path() / "shipped_vantrelle";
+    fs::remove_all(folder);
+    linkFolder(kData, folder / "data", {"audio"});
+    linkFolder(kData / "audio", folder / "data/audio");
+    writeFile(folder / "data/audio/vantrelle.ogg.analysis", "stale cache\n");
+    const CheckRun run = check("vantrelle", folder, "--json");
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+    const json report = json::parse(run.output);
+    EXPECT_FALSE(report["partial"].get<bool>());
+    EXPECT_EQ(report["errors"], 0) << run.output;
+    EXPECT_EQ(report["warnings"], 0) << run.output;
+    const auto list = findings(report, "Assets", "note", {"files nothing used"});
+    ASSERT_EQ(list.size(), 1u) << run.output;
+    for (const json& file : list[0]["files"]) {
+        const std::string path = file;
+        EXPECT_TRUE(path.rfind("data/graphics/", 0) == 0 || path.rfind("data/shaders/", 0) == 0) << path;
+        EXPECT_NE(path, "data/audio/vantrelle.ogg.analysis");
+    }
+    EXPECT_EQ(list[0]["files"][0], "data/graphics/cau_001.jpg");
+    const auto summary = findings(report, "Legibility", "note", {"92 of 92 text moments measured"});
+    EXPECT_EQ(summary.size(), 1u) << run.output;
 }
 
 TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {

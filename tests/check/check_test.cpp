@@ -1,5 +1,6 @@
 // The production check's parts on made-up facts: the report's grouping and JSON, which files
-// count as used, the timeline and parameter rules, the music thresholds and the frame costs.
+// count as used and how the unused ones are reported, near names, shader places, the timeline
+// and parameter rules, the legibility verdict, the music thresholds and the frame costs.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "check/frame_costs.h"
 #include "check/music_audit.h"
 #include "check/script_audit.h"
+#include "check/text_contrast.h"
 #include "check/tone_file.h"
 
 namespace democheck {
@@ -93,18 +95,179 @@ TEST(DataAudit, TellsUsedFilesByTheNamesTheEngineKnowsThemBy) {
     for (const auto& c : cases) EXPECT_EQ(fileUsed(c.path, used), c.used) << c.path;
 }
 
-TEST(DataAudit, WarnsOfUnusedFilesAndOfNamesThatDifferOnlyInCase) {
+TEST(DataAudit, UnusedFilesAreOneNoteWithTheirListAndFilesNothingLoadsAlsoWarnings) {
     UsedData used;
     used.files = {"data/script.txt", "data/splines/curve.txt"};
+    used.pictures = {"image1.jpg"};
     Report report;
-    auditFiles(report, {"data/script.txt", "data/splines/Curve.txt", "data/splines/curve.txt", "data/x.txt"}, used);
+    auditFiles(report,
+               {"data/graphics/cau_01.jpg", "data/graphics/image1.jpg", "data/script.txt", "data/shaders/blur.fs",
+                "data/splines/Curve.txt", "data/splines/curve.txt", "data/x.txt"},
+               used);
+    const std::vector<std::string> unused = {"data/graphics/cau_01.jpg", "data/shaders/blur.fs",
+                                             "data/splines/Curve.txt", "data/x.txt"};
+    // Pictures and shaders are loaded whole and kept: only the list names them. What nothing
+    // even loaded may be forgotten: a warning of its own as well.
     const auto warnings = messages(report, Severity::Warning, Section::Assets);
     ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_EQ(warnings[0], "data/splines/Curve.txt: nothing used it");
-    EXPECT_EQ(warnings[1], "data/x.txt: nothing used it");
+    EXPECT_EQ(warnings[0].rfind("data/splines/Curve.txt: nothing used it", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[1].rfind("data/x.txt: nothing used it", 0), 0u) << warnings[1];
     EXPECT_NE(warnings[2].find("data/splines/Curve.txt and data/splines/curve.txt differ only in case"),
               std::string::npos);
+    const auto notes = messages(report, Severity::Note, Section::Assets);
+    ASSERT_EQ(notes, (std::vector<std::string>{"4 files nothing used (a release leaves them out):"}));
     EXPECT_EQ(report.exitCode(), 0);
+
+    // The JSON's one finding with "files" holds every unused path, as the release script reads them.
+    const auto json = nlohmann::json::parse(formatJson(report));
+    std::vector<std::string> listed;
+    int withFiles = 0;
+    for (const auto& finding : json["findings"]) {
+        if (!finding.contains("files")) continue;
+        ++withFiles;
+        EXPECT_EQ(finding["severity"], "note");
+        EXPECT_EQ(finding["section"], "Assets");
+        for (const auto& file : finding["files"]) listed.push_back(file);
+    }
+    EXPECT_EQ(withFiles, 1);
+    EXPECT_EQ(listed, unused);
+    // The text lists them under the note.
+    const std::string text = formatText(report);
+    EXPECT_NE(text.find("    4 files nothing used (a release leaves them out):\n      data/graphics/cau_01.jpg\n"
+                        "      data/shaders/blur.fs\n      data/splines/Curve.txt\n      data/x.txt\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("      data/script.txt"), std::string::npos) << text;
+}
+
+TEST(DataAudit, NothingUnusedIsNoFinding) {
+    UsedData used;
+    used.files = {"data/script.txt"};
+    Report report;
+    auditFiles(report, {"data/script.txt"}, used);
+    EXPECT_TRUE(report.findings().empty());
+    EXPECT_EQ(formatJson(report).find("\"files\""), std::string::npos);
+}
+
+TEST(DataAudit, TheEnginesOwnAnalysisCacheIsNotTheProductions) {
+    const std::vector<std::string> files = {"data/audio/vantrelle.ogg", "data/audio/vantrelle.ogg.analysis",
+                                            "data/audio/gone.ogg.analysis", "data/audio/notes.analysis",
+                                            "data/script.txt"};
+    const struct {
+        const char* path;
+        bool engines;
+    } cases[] = {
+        {"data/audio/vantrelle.ogg.analysis", true},
+        {"data/audio/gone.ogg.analysis", false},  // its song is gone: left over
+        {"data/audio/notes.analysis", false},
+        {"data/audio/vantrelle.ogg", false},
+        {"data/script.txt", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engineOwnFile(c.path, files), c.engines) << c.path;
+
+    UsedData used;
+    used.files = {"data/audio/vantrelle.ogg", "data/script.txt"};
+    EXPECT_EQ(unusedFiles(files, used),
+              (std::vector<std::string>{"data/audio/gone.ogg.analysis", "data/audio/notes.analysis"}));
+    Report report;
+    auditFiles(report, files, used);
+    for (const Finding& f : report.findings()) {
+        EXPECT_EQ(f.message.find("vantrelle.ogg.analysis"), std::string::npos) << f.message;
+        for (const std::string& file : f.files) EXPECT_NE(file, "data/audio/vantrelle.ogg.analysis");
+    }
+}
+
+TEST(DataAudit, APartialRunSaysNothingOfUnusedFiles) {
+    UsedData used;
+    used.files = {"data/script.txt"};
+    const std::vector<std::string> files = {"data/script.txt", "data/poems/ferry.txt", "data/graphics/a.jpg",
+                                            "data/splines/A.txt", "data/splines/a.txt"};
+    Report whole;
+    auditFiles(whole, files, used, true);
+    Report partial;
+    auditFiles(partial, files, used, false);
+    EXPECT_EQ(whole.count(Severity::Note), 1);
+    // What the rest of the run may use is not claimed unused; names differing in case still are found.
+    EXPECT_EQ(partial.count(Severity::Note), 0);
+    ASSERT_EQ(partial.findings().size(), 1u);
+    EXPECT_NE(partial.findings()[0].message.find("differ only in case"), std::string::npos);
+}
+
+TEST(DataAudit, AMissingNameGetsTheUnusedFileOfANearName) {
+    using democore::AssetKind;
+    const std::vector<std::string> unused = {"data/graphics/hand_2.png", "data/graphics/cau_001.jpg",
+                                             "data/shaders/postprocess_blurx.vs", "data/splines/curve.txt",
+                                             "data/audio/harbour_light.ogg", "data/notes.txt"};
+    const struct {
+        AssetKind kind;
+        const char* name;
+        const char* nearest;  // empty: none near enough
+    } cases[] = {
+        {AssetKind::Picture, "hand2.png", "data/graphics/hand_2.png"},
+        {AssetKind::Picture, "HAND2.PNG", "data/graphics/hand_2.png"},
+        {AssetKind::Picture, "hand_2.jpg", "data/graphics/hand_2.png"},
+        {AssetKind::Picture, "cau_01.jpg", "data/graphics/cau_001.jpg"},
+        {AssetKind::Picture, "image2.jpg", ""},
+        {AssetKind::Picture, "curve.txt", ""},  // a spline's file is no picture
+        {AssetKind::Shader, "postprocess_blurxx", "data/shaders/postprocess_blurx.vs"},
+        {AssetKind::Shader, "postprocess_blury", "data/shaders/postprocess_blurx.vs"},
+        {AssetKind::Shader, "glow", ""},
+        {AssetKind::Spline, "curv.txt", "data/splines/curve.txt"},
+        {AssetKind::Song, "harbor_light.ogg", "data/audio/harbour_light.ogg"},
+        {AssetKind::Event, "notes", ""},  // a script name, not a file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto nearest = nearName(c.kind, c.name, unused);
+        if (*c.nearest == '\0') {
+            EXPECT_FALSE(nearest) << *nearest;
+        } else {
+            ASSERT_TRUE(nearest);
+            EXPECT_EQ(*nearest, c.nearest);
+        }
+    }
+    EXPECT_EQ(editDistance("hand2.png", "hand_2.png"), 1);
+    EXPECT_EQ(editDistance("Kitten", "sitting"), 3);
+    EXPECT_EQ(editDistance("", "abc"), 3);
+}
+
+TEST(DataAudit, ShaderErrorsCarryTheirFileAndLine) {
+    const std::vector<std::string> files = {"data/shaders/Glow.fs", "data/shaders/glow.vs", "data/shaders/sky.vs",
+                                            "data/shaders/sky.fs", "data/shaders/lone.vs"};
+    const struct {
+        const char* problem;
+        const char* file;
+        std::optional<int> line;
+        const char* name;
+    } cases[] = {
+        {"shader glow.fs: 0:2(40): error: syntax error, unexpected '}'", "data/shaders/Glow.fs", 2, "glow"},
+        {"shader glow.vs: 0(17) : error C0000: syntax error", "data/shaders/glow.vs", 17, "glow"},
+        {"shader sky.fs: ERROR: 0:5: 'x' : undeclared identifier", "data/shaders/sky.fs", 5, "sky"},
+        {"shader sky.fs: missing", "data/shaders/sky.fs", std::nullopt, "sky"},
+        {"shader sky does not link: error: fragment shader lacks `main'", "data/shaders/sky.fs", std::nullopt, "sky"},
+        {"shader lone not loaded (see log.txt)", "data/shaders/lone.vs", std::nullopt, "lone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        Report report;
+        auditShaders(report, {c.problem}, files);
+        ASSERT_EQ(report.findings().size(), 1u);
+        const Finding& f = report.findings()[0];
+        EXPECT_EQ(f.severity, Severity::Error);
+        EXPECT_EQ(f.message, c.problem);
+        EXPECT_EQ(f.file, c.file);
+        EXPECT_EQ(f.line, c.line);
+        EXPECT_EQ(f.name, c.name);
+        const auto json = nlohmann::json::parse(formatJson(report))["findings"][0];
+        EXPECT_EQ(json["file"], c.file);
+        if (c.line) {
+            EXPECT_EQ(json["line"], *c.line);
+        } else {
+            EXPECT_FALSE(json.contains("line"));
+        }
+    }
+    EXPECT_EQ(compilerLine("0:1(47): error: syntax error"), 1);
+    EXPECT_FALSE(compilerLine("error: no line here"));
 }
 
 TEST(ScriptAudit, ParametersAskedForAndMissingAreErrorsAndUnreadOnesWarnings) {
@@ -121,6 +284,20 @@ TEST(ScriptAudit, ParametersAskedForAndMissingAreErrorsAndUnreadOnesWarnings) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "line 12: float velmora.unusedknob is never read");
     EXPECT_EQ(report.findings().back().line, 12);
+}
+
+TEST(ScriptAudit, APartialRunSaysNoParameterIsNeverRead) {
+    using democore::ParamKey;
+    const ParamKey glow{"velmora", "int", "textglowcount"};
+    const ParamKey knob{"velmora", "float", "laterknob"};
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "partial");
+        Report report;
+        auditParameters(report, {{glow, 150}}, {}, {{knob, 12}}, whole);
+        // What was asked for and missing was seen either way.
+        EXPECT_EQ(report.count(Severity::Error), 1);
+        EXPECT_EQ(report.count(Severity::Warning), whole ? 1 : 0);
+    }
 }
 
 TEST(ScriptAudit, EventsAndTriggerListsNothingReadAreWarnings) {
@@ -180,6 +357,47 @@ TEST(ScriptAudit, TimelineRules) {
         EXPECT_EQ(report.findings()[0].severity, c.severity);
         EXPECT_EQ(report.findings()[0].section, Section::Timeline);
         EXPECT_EQ(report.findings()[0].message, c.message);
+    }
+}
+
+TEST(Legibility, LowContrastIsAWarningOnlyWhereDrawnAtTheDesignedSize) {
+    TextContrast low;
+    low.ratio = 2.6;
+    low.pixels = 40;
+    TextContrast fine;
+    fine.ratio = 4.1;
+    fine.pixels = 40;
+    const TextContrast none;  // no text found: ratio 1, no pixels
+    const DrawSize check{320, 180};
+    const DrawSize design{1280, 720};
+    const struct {
+        const char* name;
+        TextContrast contrast;
+        DrawSize drawn;
+        std::optional<DrawSize> design;
+        std::optional<Severity> severity;
+        const char* why;
+    } cases[] = {
+        {"low, drawn smaller than designed", low, check, design, Severity::Note,
+         " (below 3 drawn at 320x180, smaller than the designed 1280x720, where thin strokes blend into what lies "
+         "under them: measure it with --check --size 1280x720)"},
+        {"low, one side smaller", low, {1280, 360}, design, Severity::Note, nullptr},
+        {"low, at the designed size", low, design, design, Severity::Warning, " (below 3)"},
+        {"low, larger than designed", low, {1920, 1080}, design, Severity::Warning, " (below 3)"},
+        {"low, no designed size", low, check, std::nullopt, Severity::Warning, " (below 3)"},
+        {"no text, drawn small", none, check, design, Severity::Warning, " (no text to be seen)"},
+        {"no text, at the designed size", none, design, design, Severity::Warning, " (no text to be seen)"},
+        {"reads, drawn small", fine, check, design, std::nullopt, ""},
+        {"reads, at the designed size", fine, design, design, std::nullopt, ""},
+        {"just 3", TextContrast{3.0, 10, 0.5, 0.1}, check, std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LegibilityVerdict verdict = legibilityVerdict(c.contrast, c.drawn, c.design);
+        EXPECT_EQ(verdict.severity, c.severity);
+        if (c.why != nullptr) {
+            EXPECT_EQ(verdict.why, c.why);
+        }
     }
 }
 
