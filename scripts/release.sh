@@ -47,6 +47,7 @@ check_production() {
   "$build/$name" -C "$folder" --check --json > "$report" 2> "$staging/$name-check.err" || true
   jq -e '.errors | numbers' "$report" > /dev/null 2>&1 ||
     fail "$name: the check gave no report: $(tail -n 3 "$staging/$name-check.err")"
+  [ "$(jq '.partial // false' "$report")" = false ] || fail "$name: the check did not see the whole production"
   local errors
   errors=$(jq '.errors' "$report")
   if [ "$errors" -gt 0 ]; then
