@@ -72,6 +72,8 @@ int inDesktopRoot(const fs::path& home, const std::string& script, const std::st
 class ReleaseArchive : public testing::Test {
 protected:
     void SetUp() override {
+        // The test's own folder, emptied of what an earlier run of it left.
+        for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
         for (const char* production : kProductions) {
             ASSERT_TRUE(fs::is_regular_file(archiveOf(production))) << archiveOf(production);
         }
