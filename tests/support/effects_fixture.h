@@ -204,7 +204,7 @@ protected:
         solidPicture("red.png", 255, 0, 0);
         solidPicture("blue.png", 0, 0, 255);
         for (int frame = 1; frame <= 32; ++frame) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "cau_%03d.jpg", frame);
             solidPicture(name, frame == 1 ? 255 : 0, 0, frame == 2 ? 255 : 0);
         }
