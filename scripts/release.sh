@@ -75,12 +75,13 @@ party_script() {
   sed -Ei 's/^([[:space:]]*developermode[[:space:]]*=[[:space:]]*).*/\1false/' "$script"
 }
 
+mapfile -t system_libraries < <(grep -v -e '^#' -e '^$' scripts/release/system-libraries.txt)
 is_system_library() {
   local pattern
-  while IFS= read -r pattern; do
+  for pattern in "${system_libraries[@]}"; do
     # shellcheck disable=SC2053  # the list holds patterns
-    [[ -n $pattern && $pattern != \#* && $1 == $pattern ]] && return 0
-  done < "$checkout/scripts/release/system-libraries.txt"
+    [[ $1 == $pattern ]] && return 0
+  done
   return 1
 }
 

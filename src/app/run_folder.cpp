@@ -23,10 +23,9 @@ bool enterRunFolder(const std::optional<std::string>& workDir, const std::string
     std::error_code error;
     if (fs::is_directory("data", error)) return true;
     const std::string besideProgram = platform::programFolder();
-    if (!besideProgram.empty() && fs::is_directory(fs::path(besideProgram) / "data", error)) {
-        // Nothing is lost when this fails: the run goes on where it was started, as before.
-        if (chdir(besideProgram.c_str()) != 0) return true;
-    }
+    if (besideProgram.empty() || !fs::is_directory(fs::path(besideProgram) / "data", error)) return true;
+    // Nothing is lost when this fails: the run goes on where it was started, as before.
+    fs::current_path(besideProgram, error);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/program_folder.h"
 
-#include <cstdlib>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
