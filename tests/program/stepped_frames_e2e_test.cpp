@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png_reader.h"
+#include "support/frame_digest.h"
 
 namespace {
 
@@ -70,33 +70,12 @@ fs::path makeRunFolder() {
 }
 
 int runProgram(const fs::path& folder, const fs::path& captures) {
-    std::string times;
-    for (int t : kTimes) times += (times.empty() ? "" : ",") + std::to_string(t);
+    const std::string times = captureTimesArgument(kTimes);
     const std::string command = std::string(ENGINE_BINARY_DIR) + "/vantrelle -C " + folder.string() + " " +
                                 kRunOptions + " --capture " + captures.string() + " --capture-times " + times + " > " +
                                 (folder / "output.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<fs::path> capturedFiles(const fs::path& captures) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(captures)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());  // frame numbers grow with time
-    return files;
-}
-
-// A 64-bit FNV-1a digest of a frame's RGB bytes: the references keep these instead of the
-// pictures, so the repository holds no program output and any changed byte still shows.
-std::string digest(const DecodedPng& frame) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char byte : frame.rgb) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    std::ostringstream text;
-    text << frame.width << 'x' << frame.height << ' ' << std::hex << hash;
-    return text.str();
 }
 
 // "time WxH digest" a line, in the order of kTimes.
@@ -112,7 +91,7 @@ TEST(SteppedFrames, MatchTheReferenceFramesAndLogByteForByte) {
     const fs::path folder = makeRunFolder();
     const fs::path captures = folder / "captures";
     ASSERT_EQ(runProgram(folder, captures), 0) << readFile(folder / "output.txt");
-    const std::vector<fs::path> files = capturedFiles(captures);
+    const std::vector<fs::path> files = capturedFrames(captures);
     ASSERT_EQ(files.size(), kTimes.size());
 
     const bool update = std::getenv("STARTUP_FRAMES_UPDATE") != nullptr;
@@ -120,7 +99,7 @@ TEST(SteppedFrames, MatchTheReferenceFramesAndLogByteForByte) {
     for (std::size_t i = 0; i < kTimes.size(); ++i) {
         const DecodedPng got = readPng(files[i].string());
         ASSERT_TRUE(got.ok()) << files[i];
-        digests.push_back(std::to_string(kTimes[i]) + " " + digest(got));
+        digests.push_back(std::to_string(kTimes[i]) + " " + frameDigest(got));
     }
     if (update) {
         std::ofstream out(kReferences / "frames.txt", std::ios::binary | std::ios::trunc);
