@@ -13,7 +13,7 @@
 namespace democore {
 
 std::vector<std::string> reloadProblems(bool withShaders) {
-    std::vector<std::string> problems = LoadedScript::latest().problems;
+    std::vector<std::string> problems = LoadedScript::latest().allProblems();
     if (withShaders) {
         for (std::string& problem : shaderProblems(LiveAuthoring::kShaderFolder)) problems.push_back(std::move(problem));
     }

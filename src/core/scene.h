@@ -13,6 +13,19 @@ struct TextMoment {
     std::string text;
 };
 
+// Where a piece of text stands on screen and while it can be seen, for checking that texts keep
+// out of each other's way.
+struct TextPlacement {
+    struct Box {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;  // fractions of the window, y down
+    };
+    std::string text;
+    int scriptLine = 0;  // 0 when the text does not come from the script
+    int fromMs = 0;      // demo time: the fade-in begins
+    int toMs = 0;        // the fade-out ends
+    Box box;
+};
+
 class Scene {
 public:
     virtual ~Scene() = default;
@@ -25,6 +38,11 @@ public:
     virtual void draw() = 0;
     // The text this scene shows and when each piece is fully there; none by default.
     virtual std::vector<TextMoment> textMoments() const { return {}; }
+    // Where its text stands, for a window of the given shape; none by default.
+    virtual std::vector<TextPlacement> textPlacements(float aspect) const {
+        (void)aspect;
+        return {};
+    }
 
     // 0 at the entry's start, towards 1 at its end; written before each update.
     float progress = 0.0f;

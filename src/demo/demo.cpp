@@ -109,6 +109,18 @@ std::vector<TextMoment> Demo::textMoments() const {
     return moments;
 }
 
+std::vector<TextPlacement> Demo::textPlacements(float aspect) const {
+    std::vector<TextPlacement> placements;
+    std::vector<const Scene*> asked;
+    for (const auto& entry : timeline_) {
+        // A scene bound to several entries places its text once.
+        if (entry->scene == nullptr || std::find(asked.begin(), asked.end(), entry->scene) != asked.end()) continue;
+        asked.push_back(entry->scene);
+        for (TextPlacement& placement : entry->scene->textPlacements(aspect)) placements.push_back(std::move(placement));
+    }
+    return placements;
+}
+
 void Demo::stop() {
     DemoSystem::instance().stopMusic();
     Log::line("demo stopped!");

@@ -67,6 +67,8 @@ public:
     // The text moments of the scenes bound to the timeline, inside their entries and before
     // the end time, by time.
     std::vector<TextMoment> textMoments() const;
+    // Where the text of the scenes bound to the timeline stands, for a window of that shape.
+    std::vector<TextPlacement> textPlacements(float aspect) const;
     // Hears of every reload once it is done (F1, F2, J or a save on disk).
     void setReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
 

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "core/demo_system.h"
 #include "gfx/texture_manager.h"
 
@@ -91,11 +93,10 @@ void Font::drawText3D(const Vector3& position, const std::string& text, float si
     glDisable(GL_TEXTURE_2D);
 }
 
-void Font::emitQuads(float x, float y, float z, const std::string& text, float s, bool yUp) const {
+template <typename Visit>
+void Font::layOut(float x, float y, const std::string& text, float s, bool yUp, Visit visit) const {
     // Glyph offsets grow downwards; in 3D y points up, so they are subtracted there.
     const float down = yUp ? -1.0f : 1.0f;
-    if (glyphsHidden_) return;
-    glBegin(GL_QUADS);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const Glyph* glyph = glyphForByte(text[i]);
         if (!glyph) continue;
@@ -103,17 +104,48 @@ void Font::emitQuads(float x, float y, float z, const std::string& text, float s
         const float right = left + static_cast<float>(glyph->width) * s;
         const float top = y + down * static_cast<float>(glyph->yoffset) * s;
         const float bottom = top + down * static_cast<float>(glyph->height) * s;
-        glTexCoord2f(glyph->uLeft, glyph->vTop);
-        glVertex3f(left, top, z);
-        glTexCoord2f(glyph->uRight, glyph->vTop);
-        glVertex3f(right, top, z);
-        glTexCoord2f(glyph->uRight, glyph->vBottom);
-        glVertex3f(right, bottom, z);
-        glTexCoord2f(glyph->uLeft, glyph->vBottom);
-        glVertex3f(left, bottom, z);
+        visit(*glyph, left, right, top, bottom);
         x += advanceOf(*glyph, kerningAfter(*glyph, text, i)) * s;
     }
+}
+
+void Font::emitQuads(float x, float y, float z, const std::string& text, float s, bool yUp) const {
+    if (glyphsHidden_) return;
+    glBegin(GL_QUADS);
+    layOut(x, y, text, s, yUp, [z](const Glyph& glyph, float left, float right, float top, float bottom) {
+        glTexCoord2f(glyph.uLeft, glyph.vTop);
+        glVertex3f(left, top, z);
+        glTexCoord2f(glyph.uRight, glyph.vTop);
+        glVertex3f(right, top, z);
+        glTexCoord2f(glyph.uRight, glyph.vBottom);
+        glVertex3f(right, bottom, z);
+        glTexCoord2f(glyph.uLeft, glyph.vBottom);
+        glVertex3f(left, bottom, z);
+    });
     glEnd();
+}
+
+TextBox Font::textBox3D(const std::string& text, float size) const {
+    TextBox box;
+    bool first = true;
+    layOut(0.0f, 0.0f, text, size, true, [&](const Glyph& glyph, float left, float right, float top, float bottom) {
+        if (glyph.width <= 0 || glyph.height <= 0) return;  // a blank covers nothing
+        if (first) box = {left, right, bottom, top};
+        box.left = std::min(box.left, left);
+        box.right = std::max(box.right, right);
+        box.bottom = std::min(box.bottom, bottom);
+        box.top = std::max(box.top, top);
+        first = false;
+    });
+    return box;
+}
+
+std::string Font::missingCharacters(const std::string& text) const {
+    std::string missing;
+    for (char byte : text) {
+        if (glyphForByte(byte) == nullptr && missing.find(byte) == std::string::npos) missing += byte;
+    }
+    return missing;
 }
 
 }  // namespace democore

@@ -19,6 +19,13 @@ struct Glyph {
     float uLeft = 0.0f, vTop = 0.0f, uRight = 0.0f, vBottom = 0.0f;
 };
 
+// The rectangle the glyphs of a text cover, from the pen, in the units the text is drawn in.
+struct TextBox {
+    float left = 0.0f, right = 0.0f;
+    float bottom = 0.0f, top = 0.0f;  // y up, as drawText3D draws
+    bool empty() const { return right <= left || top <= bottom; }
+};
+
 class Font {
 public:
     // Flags of drawText.
@@ -51,6 +58,10 @@ public:
     void drawText(float x, float y, const std::string& text, float size, int flags, bool windowCoordinates) const;
     // World units with y up, at the font's natural size times `size` (the font scale is not used).
     void drawText3D(const Vector3& position, const std::string& text, float size) const;
+    // What drawText3D covers, from its pen; empty when no character of the text has a glyph.
+    TextBox textBox3D(const std::string& text, float size) const;
+    // The bytes of the text the font has no glyph for, each once, in the order they come.
+    std::string missingCharacters(const std::string& text) const;
 
     // While set, every text is laid out and its GL state set as usual but no glyph is drawn: the
     // frame as it would be without its text, for measuring how the text stands out.
@@ -61,6 +72,10 @@ private:
     static inline bool glyphsHidden_ = false;
     int kerningAfter(const Glyph& glyph, const std::string& text, std::size_t index) const;
     void emitQuads(float x, float y, float z, const std::string& text, float s, bool yUp) const;
+    // Calls visit(glyph, left, right, top, bottom) for each character with a glyph, as laid out
+    // from the pen at (x, y) at scale s; with yUp, glyph offsets are subtracted.
+    template <typename Visit>
+    void layOut(float x, float y, const std::string& text, float s, bool yUp, Visit visit) const;
 
     int base_ = 0;
     float scale_ = 1.0f;

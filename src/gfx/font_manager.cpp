@@ -173,6 +173,11 @@ Font* FontManager::getFont(const std::string& name) {
     return it->second.get();
 }
 
+const Font* FontManager::findFont(const std::string& name) const {
+    auto it = fonts_.find(name);
+    return it == fonts_.end() ? nullptr : it->second.get();
+}
+
 int FontManager::parseNumberToken(const std::string& token) {
     const std::size_t equals = token.find('=');
     std::size_t begin = equals == std::string::npos ? 0 : equals + 1;

@@ -21,6 +21,8 @@ public:
                                const std::string& textureName);
     // The font, or null after a log line.
     Font* getFont(const std::string& name);
+    // The font, or null without a word: for code that only looks a font up to measure with it.
+    const Font* findFont(const std::string& name) const;
 
     // The integer after the first "=" of a token such as "xadvance=12"; -1 with a log line when
     // there is none.

@@ -10,7 +10,10 @@
 namespace democore {
 
 struct TextItem {
-    std::string text;
+    std::string text;   // in the font's one byte per character
+    std::string words;  // as the script writes them, for people
+    std::string font;   // empty: the layer's font
+    int scriptLine = 0; // the script line it comes from; 0 when it comes from code
     float size = 0.0f;  // world units per font pixel
     Range fadeIn;       // ms of demo time: 0 to 1 over this range
     Range fadeOut;      // ms of demo time: 1 to 0 over this range

@@ -14,7 +14,7 @@ void TextLayer::setFont(const std::string& name) {
 }
 
 TextItem& TextLayer::add(const std::string& text, const Vector3& position, float size, const Color3& colour, int start,
-                         int duration) {
+                         int duration, int fadeMs) {
     auto item = std::make_unique<TextItem>();
     item->text = text;
     item->position = position;
@@ -22,8 +22,9 @@ TextItem& TextLayer::add(const std::string& text, const Vector3& position, float
     item->colour = colour;
     const float begin = static_cast<float>(start);
     const float end = static_cast<float>(start) + static_cast<float>(duration);
-    item->fadeIn = Range(begin, begin + kFadeMs);
-    item->fadeOut = Range(end, end + kFadeMs);
+    const auto fade = static_cast<float>(fadeMs);
+    item->fadeIn = Range(begin, begin + fade);
+    item->fadeOut = Range(end, end + fade);
     item->visible = true;
     item->spinA = demomath::randomBetween(-10.0f, 10.0f);
     item->spinB = demomath::randomBetween(-5.0f, 5.0f);
@@ -33,14 +34,21 @@ TextItem& TextLayer::add(const std::string& text, const Vector3& position, float
 
 void TextLayer::draw() const {
     const int t = DemoSystem::instance().getTime();
-    Font* font = FontManager::instance().getFont(fontName_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
+    // Items mostly share one font: it is looked up again only when the name changes.
+    const std::string* fontName = nullptr;
+    Font* font = nullptr;
     for (const auto& item : items_) {
         if (!item->isActiveAt(t)) continue;
+        const std::string& name = item->font.empty() ? fontName_ : item->font;
+        if (fontName == nullptr || *fontName != name) {
+            fontName = &name;
+            font = FontManager::instance().getFont(name);
+        }
         const float alpha = item->alphaAt(t);
         useWithAlpha(item->colour, alpha);
         if (font && alpha > 0.00001f && item->visible) font->drawText3D(item->position, item->text, item->size);

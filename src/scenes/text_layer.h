@@ -15,13 +15,13 @@ public:
     void setFont(const std::string& name);
     const std::string& fontName() const { return fontName_; }
 
-    // Appends an item shown from `start` for `duration` ms, with a 2 s fade on each side.
-    // Draws its two spin values from the process-wide generator.
+    // Appends an item shown from `start` for `duration` ms, with a fade on each side (2 s unless
+    // told). Draws its two spin values from the process-wide generator.
     TextItem& add(const std::string& text, const Vector3& position, float size, const Color3& colour, int start,
-                  int duration);
+                  int duration, int fadeMs = kFadeMs);
     const std::vector<std::unique_ptr<TextItem>>& items() const { return items_; }
 
-    // Draws the items shown at the current demo time, in 3D with the layer's font.
+    // Draws the items shown at the current demo time, in 3D, each with its font.
     void draw() const;
 
     static constexpr int kFadeMs = 2000;

@@ -5,7 +5,10 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "core/demo_system.h"
+#include "gfx/font_manager.h"
+#include "platform/gl_view.h"
 #include "gfx/post_process.h"
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
@@ -13,7 +16,7 @@
 #include "math/random.h"
 #include "params/params.h"
 #include "scenes/sync_lookup.h"
-#include "scenes/velmora_text.h"
+#include "scenes/text_placement.h"
 
 namespace democore {
 namespace {
@@ -42,6 +45,15 @@ Params& params() { return Params::instance(); }
 
 void makeCurrent() { params().setCurrentNamespace(Velmora::kNamespace); }
 
+// The text's problems are said once for each load of the script, not at every init after it.
+void reportTextProblems(std::vector<ScriptParseError> problems) {
+    LoadedScript& script = LoadedScript::latest();
+    if (problems == script.textProblems) return;
+    for (const ScriptParseError& problem : problems)
+        Log::line("!! text error on line(", problem.line, ") : ", problem.message);
+    script.textProblems = std::move(problems);
+}
+
 }  // namespace
 
 void Velmora::init() {
@@ -50,7 +62,7 @@ void Velmora::init() {
     textLayer_->setFont("traveling");
     effectTime_ = 0.0f;
     demomath::seed(static_cast<std::uint32_t>(params().getInt("randomseed")));
-    addVelmoraText(*textLayer_);
+    reportTextProblems(placeTextLines(*textLayer_, LoadedScript::latest().textLines));
 
     snow_ = std::make_unique<Snow>();
     death_ = std::make_unique<Death>();
@@ -103,9 +115,26 @@ std::vector<TextMoment> Velmora::textMoments() const {
     std::vector<TextMoment> moments;
     if (!textLayer_) return moments;
     for (const auto& item : textLayer_->items()) {
-        if (item->visible) moments.push_back({static_cast<int>(item->fadeIn.max), item->text});
+        if (item->visible) moments.push_back({static_cast<int>(item->fadeIn.max), item->words.empty() ? item->text : item->words});
     }
     return moments;
+}
+
+std::vector<TextPlacement> Velmora::textPlacements(float aspect) const {
+    std::vector<TextPlacement> placements;
+    if (!textLayer_) return placements;
+    const platform::GLView* view = DemoSystem::instance().view();
+    const float fov = view != nullptr ? view->getFov() : 45.0f;
+    for (const auto& item : textLayer_->items()) {
+        const Font* font = FontManager::instance().findFont(item->font.empty() ? textLayer_->fontName() : item->font);
+        if (font == nullptr || !item->visible) continue;
+        const TextBox box = font->textBox3D(item->text, item->size);
+        if (box.empty()) continue;
+        placements.push_back({item->words.empty() ? item->text : item->words, item->scriptLine,
+                              static_cast<int>(item->fadeIn.min), static_cast<int>(item->fadeOut.max),
+                              screenBox(box, item->position, fov, aspect)});
+    }
+    return placements;
 }
 
 void Velmora::draw() {

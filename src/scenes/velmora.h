@@ -19,7 +19,8 @@ namespace democore {
 
 class Velmora : public Scene {
 public:
-    // Rebuilds the text and the particle systems from scratch with the script's seed.
+    // Rebuilds the text (the script's "text" lines) and the particle systems from scratch with
+    // the script's seed.
     void init() override;
     void release() override {}
     // One 10 ms step.
@@ -27,6 +28,7 @@ public:
     void draw() override;
     // Each line of the poem at the moment its fade-in is complete.
     std::vector<TextMoment> textMoments() const override;
+    std::vector<TextPlacement> textPlacements(float aspect) const override;
 
     // Seconds of playing time since init, counted in steps of 0.01.
     float effectTime() const { return effectTime_; }

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "params/param_key.h"
+#include "script/text_line.h"
 
 namespace democore {
 
 struct ScriptParseError {
     int line = 0;  // 1-based line of the file
     std::string message;
+    bool operator==(const ScriptParseError&) const = default;
 };
 
 struct LoadedScript {
@@ -29,6 +31,14 @@ struct LoadedScript {
     // The 1-based line that defined each parameter the load added to the store (the first
     // definition, which is the one the store keeps).
     std::map<ParamKey, int> parameterLines;
+    // The lines of its "text" blocks, in the order they stand.
+    std::vector<TextLine> textLines;
+    // What laying those lines out met (a character the font lacks), each with its line; set by
+    // the scene that lays them out, after the load.
+    std::vector<ScriptParseError> textProblems;
+
+    // The load's problems and the text's, one line each for people.
+    std::vector<std::string> allProblems() const;
 
     // The record of the latest load through ScriptLoader::load.
     static LoadedScript& latest();

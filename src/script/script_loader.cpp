@@ -59,6 +59,7 @@ constexpr TypeRule kTypeRules[] = {
     {"bpm", kDemoProduction, "beat not supported in this prod type"},
     {"trigger", kDemoProduction, "triggers not supported in this prod type"},
     {"event", kDemoProduction, "events not supported in this prod type"},
+    {"text", kDemoProduction, "text not supported in this prod type"},
     {"poem", kPoemDiskProduction, "poems are not supported in this prod type"},
     {"songinfo", kPoemDiskProduction, "poems are not supported in this prod type"},
 };
@@ -161,6 +162,11 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
     record.problems = problems_;
     record.parseErrors = parseErrors_;
     record.parameterLines = parameterLines_;
+    // A script that could not be read leaves the words as they were, like everything else.
+    if (opened) {
+        record.textLines = textLines_;
+        record.textProblems.clear();  // the scene finds them again when it lays the lines out
+    }
     // Values changed at run time and not saved yet are the author's latest word: they stay.
     ParameterEdits::instance().reapply();
     return true;
@@ -185,6 +191,8 @@ void ScriptLoader::applyBlock(const Tokens& header, DemoContext& production) {
         parseDemoConfig(production);
     } else if (keyword == "timeline") {
         parseTimeline(production);
+    } else if (keyword == "text") {
+        parseText();
     } else if (keyword == "poem") {
         parsePoem(production);
     } else if (keyword == "songinfo") {

@@ -1,5 +1,6 @@
 // Reads the production's script and applies its blocks: settings, timeline, texture options,
-// render targets, beats, trigger lists, events, poems, songs and parameter namespaces.
+// render targets, beats, trigger lists, events, the words shown, poems, songs and parameter
+// namespaces.
 // One loader serves one load; a reload uses a fresh one.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "params/param_key.h"
 #include "script/loaded_script.h"
+#include "script/text_line.h"
 
 namespace democore {
 
@@ -70,6 +72,9 @@ public:
     void parseEvent(const std::string& name);
     void parsePoem(DemoContext& production);
     void parseSongInfo(DemoContext& production);
+    void parseText();
+    // The lines of the "text" blocks read so far, in the order they stand.
+    const std::vector<TextLine>& textLines() const { return textLines_; }
 
 private:
     // How a body ended: at its "}" line (or the end of the file), or stopped early by a
@@ -98,6 +103,7 @@ private:
     mutable std::vector<std::string> problems_;
     mutable std::vector<ScriptParseError> parseErrors_;
     std::map<ParamKey, int> parameterLines_;
+    std::vector<TextLine> textLines_;
     std::vector<Line> lines_;
     std::size_t cursor_ = 0;
     int lastLineNumber_ = 0;

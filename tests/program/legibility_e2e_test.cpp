@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "support/text_contrast.h"
-#include "scenes/velmora_text.h"
+#include "core/inert_production.h"
+#include "script/script_loader.h"
 
 namespace {
 
@@ -34,10 +35,13 @@ struct Moment {
     std::string text;
 };
 
+// The shipped script's lines, each when its fade-in is complete.
 std::vector<Moment> moments() {
+    democore::InertProduction production(democore::kDemoProduction);
+    democore::ScriptLoader().load(std::string(ENGINE_SOURCE_DIR) + "/data/script.txt", production);
     std::vector<Moment> list;
-    for (const democore::TimedLine& line : democore::velmoraLines())
-        list.push_back({line.start + democore::TextLayer::kFadeMs, std::string(line.text)});
+    for (const democore::TextLine& line : democore::LoadedScript::latest().textLines)
+        list.push_back({line.start + line.look.fadeMs, line.words});
     std::sort(list.begin(), list.end(), [](const Moment& a, const Moment& b) { return a.time < b.time; });
     return list;
 }

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-#include "scenes/text_layer.h"
-#include "scenes/velmora_text.h"
+#include "script/loaded_script.h"
 #include "script_fixture.h"
 
 namespace {
@@ -32,10 +31,15 @@ TEST_F(ScriptTest, ProductionScriptLoadsCleanlyAndFitsItsMusic) {
     EXPECT_EQ(system.getSong(), "vantrelle.ogg");
 
     // The end comes after the last credit line has faded out, and the whole production is
-    // covered by the scene.
+    // covered by the scene. Title, poem and credits: 3, 85 and 4 lines, in that order.
+    const std::vector<democore::TextLine>& text = democore::LoadedScript::latest().textLines;
+    ASSERT_EQ(text.size(), 92u);
     int lastText = 0;
-    for (const democore::TimedLine& line : democore::velmoraLines())
-        lastText = std::max(lastText, line.start + line.duration + democore::TextLayer::kFadeMs);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        EXPECT_TRUE(text[i].shown) << text[i].words;
+        EXPECT_EQ(text[i].kind, i < 3 ? "title" : i < 88 ? "line" : "credit") << text[i].words;
+        lastText = std::max(lastText, text[i].end());
+    }
     EXPECT_GT(endTime, lastText);
     EXPECT_EQ(production.timeline[0].start, 0);
     EXPECT_GE(production.timeline[0].end, endTime);
