@@ -20,6 +20,7 @@ const char* sectionName(Section section) {
         case Section::Shaders: return "Shaders";
         case Section::Parameters: return "Parameters";
         case Section::Timeline: return "Timeline";
+        case Section::Text: return "Text";
         case Section::Music: return "Music";
         case Section::Flashes: return "Flashes";
         case Section::Legibility: return "Legibility";

@@ -11,7 +11,7 @@ namespace democheck {
 
 enum class Severity { Error, Warning, Note };
 // In report order.
-enum class Section { Script, Assets, Shaders, Parameters, Timeline, Music, Flashes, Legibility, Cost };
+enum class Section { Script, Assets, Shaders, Parameters, Timeline, Text, Music, Flashes, Legibility, Cost };
 
 const char* severityName(Severity severity);  // "error", "warning", "note"
 const char* sectionName(Section section);     // "Script", "Assets", ...

@@ -6,6 +6,7 @@
 #include "check/data_audit.h"
 #include "check/music_audit.h"
 #include "check/script_audit.h"
+#include "check/text_audit.h"
 #include "core/asset_use.h"
 #include "demo/demo.h"
 #include "core/demo_system.h"
@@ -167,6 +168,9 @@ Report ProductionCheck::finish(const std::set<std::string>& engineFiles) {
         const democore::SoundStream* music = system.music();
         const int length = music != nullptr ? static_cast<int>(music->getLength()) : 0;
         auditTimeline(report, timelineFacts(*demo, length));
+        const float aspect = static_cast<float>(report.width) / static_cast<float>(std::max(report.height, 1));
+        auditText(report, {script.path, script.textLines, script.textProblems, demo->textPlacements(aspect),
+                           demo->getEndTime()});
         if (system.getSong().empty())
             report.add(Severity::Error, Section::Timeline, "the script names no song (democonfig: song = ...)");
         auditSong(report, song, songLoudness(song));

@@ -65,4 +65,18 @@ TextPlacement::Box screenBox(const TextBox& box, const Vector3& pen, float fovDe
     return {across(pen.x + box.left), down(pen.y + box.top), across(pen.x + box.right), down(pen.y + box.bottom)};
 }
 
+std::vector<TextPlacement> placementsOf(const TextLayer& layer, float fovDegrees, float aspect) {
+    std::vector<TextPlacement> placements;
+    for (const auto& item : layer.items()) {
+        const Font* font = FontManager::instance().findFont(item->font.empty() ? layer.fontName() : item->font);
+        if (font == nullptr || !item->visible) continue;
+        const TextBox box = font->textBox3D(item->text, item->size);
+        if (box.empty()) continue;
+        placements.push_back({item->words.empty() ? item->text : item->words, item->scriptLine,
+                              static_cast<int>(item->fadeIn.min), static_cast<int>(item->fadeOut.max),
+                              screenBox(box, item->position, fovDegrees, aspect)});
+    }
+    return placements;
+}
+
 }  // namespace democore

@@ -23,6 +23,10 @@ std::vector<ScriptParseError> placeTextLines(TextLayer& layer, const std::vector
 // as fractions of the window, with a vertical field of view in degrees.
 TextPlacement::Box screenBox(const TextBox& box, const Vector3& pen, float fovDegrees, float aspect);
 
+// Where each shown item of the layer stands on screen and while it can be seen; items whose font
+// is not loaded are left out.
+std::vector<TextPlacement> placementsOf(const TextLayer& layer, float fovDegrees, float aspect);
+
 // The camera the text is drawn with.
 inline constexpr float kTextCameraZ = 8.0f;
 

@@ -22,6 +22,8 @@ namespace democore {
 namespace {
 
 constexpr float kStepSeconds = 0.01f;
+// The view's field of view when there is no window to ask.
+constexpr float kDefaultFov = 45.0f;
 // World units per picture pixel.
 constexpr float kPictureScale = 0.03f;
 
@@ -121,20 +123,9 @@ std::vector<TextMoment> Velmora::textMoments() const {
 }
 
 std::vector<TextPlacement> Velmora::textPlacements(float aspect) const {
-    std::vector<TextPlacement> placements;
-    if (!textLayer_) return placements;
+    if (!textLayer_) return {};
     const platform::GLView* view = DemoSystem::instance().view();
-    const float fov = view != nullptr ? view->getFov() : 45.0f;
-    for (const auto& item : textLayer_->items()) {
-        const Font* font = FontManager::instance().findFont(item->font.empty() ? textLayer_->fontName() : item->font);
-        if (font == nullptr || !item->visible) continue;
-        const TextBox box = font->textBox3D(item->text, item->size);
-        if (box.empty()) continue;
-        placements.push_back({item->words.empty() ? item->text : item->words, item->scriptLine,
-                              static_cast<int>(item->fadeIn.min), static_cast<int>(item->fadeOut.max),
-                              screenBox(box, item->position, fov, aspect)});
-    }
-    return placements;
+    return placementsOf(*textLayer_, view != nullptr ? view->getFov() : kDefaultFov, aspect);
 }
 
 void Velmora::draw() {
