@@ -14,6 +14,7 @@
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
 #include "gui/song_timing_drawing.h"
+#include "script/loaded_script.h"
 
 namespace demogui {
 namespace {
@@ -23,6 +24,8 @@ const Color4 kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 
 // Rows below the window's top edge.
 constexpr int kEntryRow = 30;
+constexpr int kTextRow = 82;  // two thin rows between the entries and the events
+constexpr int kTextInset = 3;
 constexpr int kEventRow = 120;
 constexpr int kTriggerRow = 170;
 // Labels start this far inside their box.
@@ -42,7 +45,7 @@ constexpr float kStripAlpha = 0.45f;
 bool onScreen(int x0, int x1, int screenWidth) { return x0 <= screenWidth && x1 >= 0; }
 
 TimelineBox box(int x0, int x1, int top, const std::string& label) {
-    TimelineBox b{x0, x1, top, {}, {}};
+    TimelineBox b{x0, x1, top, TimelineWindow::kRowHeight, {}, {}};
     b.labels.push_back({x0 + kLabelInset, top + 10, label, kTextTopLeft});
     return b;
 }
@@ -146,6 +149,29 @@ int TimelineWindow::timeToX(long long t, int now, int screenWidth) {
                                        static_cast<double>(std::numeric_limits<int>::max())));
 }
 
+std::vector<TimelineBox> TimelineWindow::textBoxes(const std::function<int(long long)>& x, int screenWidth) const {
+    // Lines follow each other closely: each row holds every other line, so neighbours do not
+    // share a row, and a row's labels are cut where the next line's box begins.
+    std::vector<TimelineBox> rows[2];
+    int turn = 0;
+    for (const democore::TextLine& line : democore::LoadedScript::latest().textLines) {
+        if (!line.shown) continue;
+        const int x0 = x(line.start), x1 = x(static_cast<long long>(line.end()));
+        const int row = turn++ % 2;
+        if (!onScreen(x0, x1, screenWidth)) continue;
+        const int top = y_ + kTextRow + row * kTextRowHeight;
+        TimelineBox b{x0, x1, top, kTextRowHeight, {}, {}};
+        b.labels.push_back({x0 + kTextInset, top + 2, line.words, kTextTopLeft});
+        rows[row].push_back(std::move(b));
+    }
+    std::vector<TimelineBox> boxes;
+    for (std::vector<TimelineBox>& row : rows) {
+        arrangeLabels(row, 1, 0);
+        for (TimelineBox& b : row) boxes.push_back(std::move(b));
+    }
+    return boxes;
+}
+
 TimelineLayout TimelineWindow::layout(int now) const {
     const int w = input().screenWidth;
     const auto x = [&](long long t) { return timeToX(t, now, w); };
@@ -201,6 +227,8 @@ TimelineLayout TimelineWindow::layout(int now) const {
         result.triggers.push_back(std::move(b));
     }
 
+    result.texts = textBoxes(x, w);
+
     // Within a 50-pixel row an entry's two lines fit once; an event's or a list's one line twice.
     const int lineStep = lineHeight(1);
     const int lines = std::max(1, (kRowHeight - 10) / std::max(lineStep, 1));
@@ -230,7 +258,7 @@ void TimelineWindow::draw() {
     drawSongTiming(now);
     drawMarkers(now);
     const TimelineLayout rows = layout(now);
-    for (const auto* row : {&rows.entries, &rows.events, &rows.triggers}) {
+    for (const auto* row : {&rows.entries, &rows.texts, &rows.events, &rows.triggers}) {
         for (const TimelineBox& b : *row) drawBox(b);
     }
     drawChildren();
@@ -267,7 +295,7 @@ void TimelineWindow::drawMarkers(int now) const {
 
 void TimelineWindow::drawBox(const TimelineBox& b) {
     const WindowPalette& palette = windowPalette();
-    drawRectOutline(b.x0, b.top, b.x1 - b.x0, kRowHeight, palette.windowBorder);
+    drawRectOutline(b.x0, b.top, b.x1 - b.x0, b.height, palette.windowBorder);
     for (const TimelineLine& line : b.marks) drawLine(line.x1, line.y1, line.x2, line.y2, palette.windowHalfInk);
     for (const TimelineLabel& label : b.labels) drawTextBlack(label.x, label.y, label.text, label.flags);
 }

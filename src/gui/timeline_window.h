@@ -1,8 +1,9 @@
-// View 1's strip: the demo's timeline entries, events and trigger lists as boxes on a time axis
+// View 1's strip: the demo's timeline entries, lines of text, events and trigger lists as boxes on a time axis
 // at 100 ms a pixel, with now at the centre of the screen, and markers for now, the demo's end
 // and the jump time, over the song's waveform and beat lines. It only shows; it takes no input.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ struct TimelineLabel {
     bool operator==(const TimelineLabel&) const = default;
 };
 
-// One box of a row, from x0 to x1 and 50 pixels down from top, with what is drawn in it.
+// One box of a row, from x0 to x1 and `height` pixels down from top, with what is drawn in it.
 struct TimelineBox {
     int x0 = 0, x1 = 0, top = 0;
+    int height = 50;
     std::vector<TimelineLine> marks;
     std::vector<TimelineLabel> labels;
 };
@@ -39,6 +41,9 @@ struct TimelineLayout {
     std::vector<TimelineBox> entries;
     std::vector<TimelineBox> events;
     std::vector<TimelineBox> triggers;
+    // The script's lines of text, from the start of their fade-in to the end of their fade-out,
+    // labelled with their first words; one after another they take turns in two thin rows.
+    std::vector<TimelineBox> texts;
 };
 
 class TimelineWindow : public GUIWindow {
@@ -61,12 +66,14 @@ public:
 
     static constexpr int kMsPerPixel = 100;
     static constexpr int kRowHeight = 50;
+    static constexpr int kTextRowHeight = 18;
 
 private:
     // The song's waveform and beat lines, beneath everything else.
     void drawSongTiming(int now) const;
     void drawMarkers(int now) const;
     static void drawBox(const TimelineBox& box);
+    std::vector<TimelineBox> textBoxes(const std::function<int(long long)>& x, int screenWidth) const;
 
     const democore::Demo* demo_ = nullptr;
 };

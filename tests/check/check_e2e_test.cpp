@@ -116,6 +116,9 @@ fs::path damagedVantrelle() {
     replaceOnce(script, "    int randomseed = 9182\n", "    float broken = abc\n    float unusedknob = 1\n");
     replaceOnce(script, "    12000 3000 0.6\n", "    12000 3000 0.6\n    9000 100 1.0\n");
     script += "\nevent late\n{\n    time = 7000\n    length = 500\n}\n";
+    // Words: a character the font lacks, a time that is no time, two lines in one place.
+    script += "\ntext\n{\n    line 1000 2000 snow \xE2\x86\x92 ice\n    line soon 2000 never\n"
+              "    line 2000 1000 twin one @ 0 0 4\n    line 2500 1000 twin two @ 0 0 4\n}\n";
     writeFile(folder / "data/script.txt", script);
 
     linkFolder(kData / "graphics", folder / "data/graphics", {"image2.jpg"});
@@ -171,6 +174,11 @@ TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
         {"Timeline", "warning", {"event late at 7000..7500 ms is outside 0..6500 ms"}, false},
         {"Timeline", "warning", {"trigger feedcolor at 9000 ms is outside 0..6500 ms"}, false},
         {"Timeline", "warning", {"past the endtime 6500 ms: it is cut off"}, false},
+        {"Text", "error", {"the font \"traveling\" has no \"\xE2\x86\x92\" for text \"snow \xE2\x86\x92 ice\""}, false},
+        {"Script", "error", {"bad start time \"soon\" for text \"never\""}, false},
+        {"Text", "warning", {"text \"twin two\" lies over \"twin one\"", "on screen from 2500 to 5000 ms"}, false},
+        {"Text", "error", {"text \"korvana 2016\" starts at 12000 ms, at or after the end time 6500 ms"}, false},
+        {"Text", "warning", {"text \"drellick\" fades out until 12000 ms, past the end time 6500 ms"}, false},
         {"Music", "note", {"data/audio/vantrelle.ogg: ", " LUFS integrated, true peak "}, false},
         {"Flashes", "error", {"general flashes in one second", "area column 1"}, true},
         {"Legibility", "warning", {"at 6000 ms \"drellick\": contrast 1.00 (no text to be seen)"}, true},
@@ -181,6 +189,12 @@ TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
         EXPECT_FALSE(findings(report, e.section, e.severity, e.pieces).empty())
             << e.section << " " << e.severity << ": " << e.pieces.front() << "\n" << run.output;
     }
+    // The words' mistakes are in the log too, each naming its line.
+    const std::string log = readFile(folder / "log.txt");
+    for (const char* piece : {"!! text error on line(", "has no \"\xE2\x86\x92\" for text", "!! parse error on line(",
+                              "bad start time \"soon\""})
+        EXPECT_NE(log.find(piece), std::string::npos) << piece;
+
     // The near name is a field of its own too.
     const auto missing = findings(report, "Assets", "error", {"picture \"image2.jpg\" is missing"});
     ASSERT_EQ(missing.size(), 1u);
@@ -352,6 +366,8 @@ TEST(CheckE2e, ShippedVantrelleChecksWithoutErrorsOrWarnings) {
     EXPECT_EQ(list[0]["files"][0], "data/graphics/cau_001.jpg");
     const auto summary = findings(report, "Legibility", "note", {"92 of 92 text moments measured"});
     EXPECT_EQ(summary.size(), 1u) << run.output;
+    const auto apart = findings(report, "Text", "note", {"92 lines of text placed; no two lie over each other on screen"});
+    EXPECT_EQ(apart.size(), 1u) << run.output;
 }
 
 TEST(CheckE2e, ShippedAlvesundPassesItsWholeTour) {

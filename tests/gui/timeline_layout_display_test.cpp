@@ -9,6 +9,7 @@
 #include "gui/timeline_window.h"
 #include "platform/gl_window.h"
 #include "platform/virtual_keys.h"
+#include "script/loaded_script.h"
 #include "window_fixture.h"
 
 using namespace windowtest;
@@ -156,6 +157,38 @@ TEST_F(TimelineTest, LabelsNeverPrintOverEachOtherAndARunningEntryKeepsItsLabelI
     EXPECT_EQ(running.labels[1].x, 15);
     EXPECT_EQ(running.labels[1].text, "[-500000, 20000]");
     EXPECT_EQ(rows.events.back().labels.front().x, 15);  // f_early, last in name order
+}
+
+TEST_F(TimelineTest, EachShownLineOfTextIsABoxLabelledWithItsFirstWordsInTurnsOfTwoRows) {
+    auto line = [](std::string words, int start, bool shown = true) {
+        democore::TextLine text;
+        text.kind = "line";
+        text.words = std::move(words);
+        text.start = start;
+        text.length = 2000;
+        text.shown = shown;
+        return text;
+    };
+    democore::LoadedScript& script = democore::LoadedScript::latest();
+    const std::vector<democore::TextLine> kept = script.textLines;
+    script.textLines = {line("snow is falling", 0), line("on vantrelle", 1000), line("a broken time", 1500, false),
+                        line("slow", 4000), line("far later", 900000)};
+    const std::vector<TimelineBox> texts = window().layout(0).texts;
+    script.textLines = kept;
+
+    // From the fade-in's start to the fade-out's end (2 s shown, then a 2 s fade), at 100 ms a pixel around
+    // the centre of a 1280-pixel screen; the hidden line and the one far off are left out.
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(spans(texts), (std::vector<int>{640, 680, 680, 720, 650, 690}));  // row by row
+    EXPECT_EQ(texts[0].top, texts[1].top);  // the first and third shown lines share a row
+    EXPECT_EQ(texts[2].top, texts[0].top + TimelineWindow::kTextRowHeight);
+    EXPECT_EQ(texts[2].labels.front().text, "on vantrelle");
+    // In one row a label stops where the next box begins.
+    const TimelineLabel& first = texts[0].labels.front();
+    EXPECT_TRUE(std::string("snow is falling").starts_with(first.text));
+    EXPECT_FALSE(first.text.empty());
+    EXPECT_LE(first.x + demogui::textWidth(first.text), texts[1].x0);
+    EXPECT_EQ(texts[1].labels.front().text, "slow");
 }
 
 TEST_F(TimelineTest, AClickOnTheStripLeavesTheTimeKeysToTheCore) {
