@@ -4,7 +4,9 @@
 // replayed session) is saved into the script with the rest of the file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "support/input_script.h"
 #include "support/program_run.h"
@@ -83,6 +85,48 @@ int whitePixelsTopLeft(const DecodedPng& frame) {
         }
     }
     return white;
+}
+
+// Pure red pixels: Vantrelle's pictures, snow and glow have none, so red text stands out.
+struct RedArea {
+    int pixels = 0;
+    int left = 1 << 20, right = -1;
+    int width() const { return right < left ? 0 : right - left + 1; }
+};
+
+RedArea redArea(const DecodedPng& frame) {
+    RedArea area;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const auto p = frame.at(x, y);
+            if (p[0] < 120 || p[1] * 2 > p[0] || p[2] * 2 > p[0]) continue;
+            ++area.pixels;
+            area.left = std::min(area.left, x);
+            area.right = std::max(area.right, x);
+        }
+    }
+    return area;
+}
+
+// The shipped script with one more line of text, large and red, in the middle of the frame.
+std::string withRedLine(const std::string& line) {
+    std::string text = readFile((kData / "script.txt").string());
+    const std::string credits = "thank you for watching\n";
+    const std::size_t at = text.find(credits);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        text.insert(at + credits.size(), "    colour = 1 0 0\n    size = 0.008\n    " + line + " @ -0.6 0 4.5\n");
+    return text;
+}
+
+// A production folder holding the script beside the shipped data.
+void makeShippedProduction(const std::string& scriptText) {
+    fs::remove_all("data");
+    fs::remove_all("shots");
+    fs::create_directories("data");
+    writeFile("data/script.txt", scriptText);
+    for (const char* part : {"shaders", "graphics", "fonts", "audio"})
+        fs::create_directory_symlink(kData / part, fs::path("data") / part);
 }
 
 std::vector<std::string> probeArgs(const std::string& size, std::vector<std::string> more = {}) {
@@ -195,4 +239,49 @@ TEST(WatchE2E, ASliderMovedInTheParameterViewIsSavedIntoTheScript) {
     const float value = std::stof(text.substr(valueStart, valueEnd - valueStart));
     EXPECT_NEAR(value, 0.75f, 0.05f);
     EXPECT_EQ(text, replaced(original, "float glow = 0.5", "float glow = " + text.substr(valueStart, valueEnd - valueStart)));
+}
+
+// The words moved in the data: at its new time and with its new words, and no longer at its old
+// time, in a fresh start and after a save while the program runs.
+TEST(WatchE2E, ALineOfTextChangedInTheScriptIsDrawnAtItsNewTimeWithItsNewWords) {
+    const std::string before = withRedLine("line 30000 60000 a long red line");
+    const std::string after = withRedLine("line 79000 60000 ice");
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty());
+    const std::map<std::string, std::string> env{{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+    // A fresh start at one moment: 2.5 s of frames up to it, so the line has faded in.
+    auto frameAt = [&](const std::string& scriptText, int t) {
+        makeShippedProduction(scriptText);
+        const std::vector<std::string> args{"-C",      fs::current_path().string(), "--windowed", "--size", "320x180",
+                                            "--samples", "0", "--no-sound", "--start", std::to_string(t - 2500),
+                                            "--step",  "50", "--frames", "51", "--capture", "shots",
+                                            "--capture-times", std::to_string(t)};
+        EXPECT_EQ(run(realProgram(), args, env), 0) << readFile("log.txt");
+        return redArea(readPng("shots/frame_000050.png"));
+    };
+    const RedArea oldWords = frameAt(before, 40000);
+    const RedArea movedAway = frameAt(after, 40000);
+    const RedArea newWords = frameAt(after, 85000);
+    EXPECT_GT(oldWords.pixels, 100);
+    EXPECT_EQ(movedAway.pixels, 0);
+    EXPECT_GT(newWords.pixels, 20);
+    EXPECT_LT(newWords.width() * 2, oldWords.width()) << "\"ice\" is far shorter than \"a long red line\"";
+
+    // Running: saved while the old line shows, it is gone at once; J (to 80000) finds it there.
+    makeShippedProduction(before);
+    Child child(realProgram(),
+                {"-C", fs::current_path().string(), "--windowed", "--size", "320x180", "--samples", "0", "--no-sound",
+                 "--start", "38000", "--step", "20", "--capture", "shots"},
+                env);
+    ASSERT_GT(redArea(frameAfter(150)).pixels, 100);  // three seconds in: fully there
+    saveScript(after);
+    ASSERT_TRUE(waitForLog("reloading after changes to data/script.txt", std::chrono::seconds(120)));
+    // The colour flow's trail of the old words fades within about 65 frames.
+    EXPECT_EQ(redArea(frameAfter(100)).pixels, 0);
+    focusDemoWindow(display);
+    xdotool(display, "key j");
+    EXPECT_GT(redArea(frameAfter(200)).pixels, 20);
+    focusDemoWindow(display);
+    xdotool(display, "key Escape");
+    EXPECT_EQ(child.wait(std::chrono::seconds(120)), 0);
 }
