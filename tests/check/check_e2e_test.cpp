@@ -114,11 +114,12 @@ fs::path damagedVantrelle() {
     replaceOnce(script, "endtime = 214000", "endtime = 6500");
     replaceOnce(script, "    velmora 0 214000\n", "    velmora 0 214000\n    ghost 0 6500\n");
     replaceOnce(script, "    int randomseed = 9182\n", "    float broken = abc\n    float unusedknob = 1\n");
+    replaceOnce(script, "float textglowalpha = spline textglow", "float textglowalpha = spline nowhere");
     replaceOnce(script, "    12000 3000 0.6\n", "    12000 3000 0.6\n    9000 100 1.0\n");
     script += "\nevent late\n{\n    time = 7000\n    length = 500\n}\n";
-    // Words: a character the font lacks, a time that is no time, two lines in one place.
-    script += "\ntext\n{\n    line 1000 2000 snow \xE2\x86\x92 ice\n    line soon 2000 never\n"
-              "    line 2000 1000 twin one @ 0 0 4\n    line 2500 1000 twin two @ 0 0 4\n}\n";
+    // Words: a character no font of the engine has, a time that is no time. (With the text's
+    // font missing, where lines stand cannot be told: overlaps are the shipped check's.)
+    script += "\ntext\n{\n    line 1000 2000 snow \xE2\x86\x92 ice\n    line soon 2000 never\n}\n";
     writeFile(folder / "data/script.txt", script);
 
     linkFolder(kData / "graphics", folder / "data/graphics", {"image2.jpg"});
@@ -169,6 +170,7 @@ TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
         {"Shaders", "error", {"shader postprocess_invert.fs: ", "error"}, false},
         {"Parameters", "error", {"int velmora.randomseed is asked for but not defined by the script, first at 0 ms"}, false},
         {"Parameters", "warning", {"float velmora.unusedknob is never read"}, true},
+        {"Parameters", "error", {"float velmora.textglowalpha follows spline nowhere, but data/splines/nowhere.txt is missing"}, false},
         {"Parameters", "warning", {"event late is never read"}, true},
         {"Timeline", "error", {"timeline entry ghost at 0..6500 ms names no scene"}, false},
         {"Timeline", "warning", {"event late at 7000..7500 ms is outside 0..6500 ms"}, false},
@@ -176,7 +178,6 @@ TEST(CheckE2e, EveryPlantedFaultOfVantrelleIsReportedUnderItsHeading) {
         {"Timeline", "warning", {"past the endtime 6500 ms: it is cut off"}, false},
         {"Text", "error", {"the font \"traveling\" has no \"\xE2\x86\x92\" for text \"snow \xE2\x86\x92 ice\""}, false},
         {"Script", "error", {"bad start time \"soon\" for text \"never\""}, false},
-        {"Text", "warning", {"text \"twin two\" lies over \"twin one\"", "on screen from 2500 to 5000 ms"}, false},
         {"Text", "error", {"text \"korvana 2016\" starts at 12000 ms, at or after the end time 6500 ms"}, false},
         {"Text", "warning", {"text \"drellick\" fades out until 12000 ms, past the end time 6500 ms"}, false},
         {"Music", "note", {"data/audio/vantrelle.ogg: ", " LUFS integrated, true peak "}, false},
