@@ -8,6 +8,8 @@
 #include "poemdisk/poetry_disk.h"
 #include "export/video_export.h"
 #include "gui/gui_frame.h"
+#include "params/params.h"
+#include "splines/spline_values.h"
 
 namespace democore {
 
@@ -21,6 +23,8 @@ ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
     ProductionRecipe recipe;
     recipe.title = kDemoTitle;
     recipe.create = [](const LaunchOptions&, const StartupDialog& dialog) -> std::unique_ptr<DemoContext> {
+        // Parameters the script binds to splines read them from data/splines/.
+        Params::instance().setTimedValueSource(demomath::splineValueSource());
         return std::make_unique<Demo>(kDemoProduction, kScriptPath, dialog);
     };
     recipe.prepare = [registerScenes = std::move(registerScenes)](DemoContext& production) {

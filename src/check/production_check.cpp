@@ -157,6 +157,7 @@ Report ProductionCheck::finish(const std::set<std::string>& engineFiles) {
     auditShaders(report, shaderProblems_, files);
     if (const democore::ParamReads* reads = democore::Params::instance().reads())
         auditParameters(report, reads->missing, reads->read, script.parameterLines, wholeRun_);
+    auditBindings(report, democore::Params::instance().bindingProblems(), script.parameterLines);
     const democore::SyncRegistry& sync = democore::SyncRegistry::instance();
     if (wholeRun_) {
         auditSyncNames(report, syncNames(sync.allEvents()), sync.askedEvents(), syncNames(sync.allTriggerLists()),

@@ -46,6 +46,17 @@ void auditParameters(Report& report, const std::map<democore::ParamKey, int>& mi
     }
 }
 
+void auditBindings(Report& report, const std::map<democore::ParamKey, std::string>& problems,
+                   const std::map<democore::ParamKey, int>& defined) {
+    for (const auto& [key, why] : problems) {
+        const auto line = defined.find(key);
+        Finding& f = report.add(Severity::Error, Section::Parameters,
+                                (line != defined.end() ? "line " + std::to_string(line->second) + ": " : "") + why);
+        f.name = key.space + "." + key.name;
+        if (line != defined.end()) f.line = line->second;
+    }
+}
+
 void auditSyncNames(Report& report, const std::vector<std::string>& events, const std::set<std::string>& askedEvents,
                     const std::vector<std::string>& triggers, const std::set<std::string>& askedTriggers) {
     for (const std::string& name : events) {

@@ -28,6 +28,11 @@ void auditParameters(Report& report, const std::map<democore::ParamKey, int>& mi
                      const std::set<democore::ParamKey>& read, const std::map<democore::ParamKey, int>& defined,
                      bool wholeRun = true);
 
+// Parameters bound to a source that gave no value (a spline file missing, unreadable or empty),
+// with the reason, each at the line that binds it.
+void auditBindings(Report& report, const std::map<democore::ParamKey, std::string>& problems,
+                   const std::map<democore::ParamKey, int>& defined);
+
 // Events and trigger lists the script defines that nothing asked for.
 void auditSyncNames(Report& report, const std::vector<std::string>& events, const std::set<std::string>& askedEvents,
                     const std::vector<std::string>& triggers, const std::set<std::string>& askedTriggers);

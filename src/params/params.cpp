@@ -25,6 +25,42 @@ typename Map::mapped_type lookup(const Map& map, const std::string& name, const 
     return fallback;
 }
 
+// The numbers a bindable value is made of, by component.
+float* component(float& value, std::size_t i) { return i == 0 ? &value : nullptr; }
+float* component(Vector3& value, std::size_t i) {
+    return i == 0 ? &value.x : i == 1 ? &value.y : i == 2 ? &value.z : nullptr;
+}
+float* component(Color3& value, std::size_t i) {
+    return i == 0 ? &value.r : i == 1 ? &value.g : i == 2 ? &value.b : nullptr;
+}
+float* component(Color4& value, std::size_t i) {
+    return i == 0 ? &value.r : i == 1 ? &value.g : i == 2 ? &value.b : i == 3 ? &value.a : nullptr;
+}
+float* component(Range& value, std::size_t i) { return i == 0 ? &value.min : i == 1 ? &value.max : nullptr; }
+
+// The stored numbers of a bindable parameter, or null when the store has none of that key.
+template <typename Map>
+auto* storedValue(Map& map, const std::string& name) {
+    const auto found = map.find(name);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+// Applies `visit` to the parameter's stored value when its type can be bound.
+template <typename Visit>
+void withBindable(ParamNamespace& space, const ParamKey& key, Visit visit) {
+    if (key.type == "float") {
+        if (auto* v = storedValue(space.floats, key.name)) visit(*v);
+    } else if (key.type == "vector3") {
+        if (auto* v = storedValue(space.vectors, key.name)) visit(*v);
+    } else if (key.type == "color3") {
+        if (auto* v = storedValue(space.colors3, key.name)) visit(*v);
+    } else if (key.type == "color4") {
+        if (auto* v = storedValue(space.colors4, key.name)) visit(*v);
+    } else if (key.type == "range") {
+        if (auto* v = storedValue(space.ranges, key.name)) visit(*v);
+    }
+}
+
 void logDuplicate(const char* typeName, const std::string& name) {
     Log::line("trying to add ", typeName, " \"", name, "\" into params though it already exists!");
 }
@@ -91,8 +127,72 @@ void Params::addRange(const std::string& space, const std::string& name, const R
     if (!insertNew(namespaceNamed(space).ranges, name, value)) logDuplicate("range", name);
 }
 
+template <typename Value>
+Value& Params::animated(Value& value, const std::string& space, const char* type, const std::string& name) {
+    if (bound_.empty()) return value;
+    const ParamKey key{space, type, name};
+    const auto found = bound_.find(key);
+    if (found == bound_.end()) return value;
+    const int now = DemoSystem::instance().getTime();
+    for (std::size_t i = 0; i < found->second.size(); ++i) {
+        std::optional<BoundComponent>& bound = found->second[i];
+        if (!bound) continue;
+        const TimedValue* source = sourceOf(key, *bound);
+        const std::optional<float> timed = source != nullptr ? source->valueAt(now) : std::nullopt;
+        if (float* number = component(value, i); number != nullptr && timed) *number = *timed;
+    }
+    return value;
+}
+
+template <typename Value>
+Value Params::readBindable(std::map<std::string, Value>& values, const std::string& space, const std::string& name,
+                           const char* typeName, const char* type, const Value& fallback) {
+    const Value value = lookup(values, name, typeName, fallback, reads_.get(), space, type);
+    if (bound_.empty()) return value;
+    Value* stored = storedValue(values, name);
+    return stored != nullptr ? animated(*stored, space, type, name) : value;
+}
+
+const TimedValue* Params::sourceOf(const ParamKey& key, BoundComponent& bound) {
+    if (!bound.asked) {
+        bound.asked = true;
+        TimedValueFound found = source_ ? source_(bound.binding.kind, bound.binding.name)
+                                        : TimedValueFound{nullptr, "nothing supplies " + bound.binding.kind + " values"};
+        bound.value = std::move(found.value);
+        if (!bound.value) {
+            const std::string why = key.type + " " + key.space + "." + key.name + " follows " + bound.binding.kind +
+                                    " " + bound.binding.name + ", but " + found.problem;
+            Log::line(why, ": it keeps its last value");
+            bindingProblems_.try_emplace(key, why);
+        }
+    }
+    return bound.value.get();
+}
+
+void Params::bind(const ParamKey& key, std::size_t index, const ParamBinding& binding) {
+    BoundParameter& bound = bound_[key];
+    if (bound.size() <= index) bound.resize(index + 1);
+    bound[index] = BoundComponent{binding, nullptr, false};
+    // Until its source answers, the component has the value it had before the load.
+    const auto last = lastBoundValues_.find(key);
+    if (last == lastBoundValues_.end() || index >= last->second.size()) return;
+    withBindable(namespaceNamed(key.space), key, [&](auto& value) {
+        if (float* number = component(value, index)) *number = last->second[index];
+    });
+}
+
+std::vector<std::optional<ParamBinding>> Params::bindingsOf(const ParamKey& key) const {
+    std::vector<std::optional<ParamBinding>> result;
+    const auto found = bound_.find(key);
+    if (found == bound_.end()) return result;
+    for (const auto& bound : found->second) {
+        result.push_back(bound ? std::optional<ParamBinding>(bound->binding) : std::nullopt);
+    }
+    return result;
+}
+
 float Params::getFloat(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).floats, name, "float", 0.0f, reads_.get(), space, "float");
+    return readBindable(namespaceNamed(space).floats, space, name, "float", "float", 0.0f);
 }
 
 int Params::getInt(const std::string& space, const std::string& name) {
@@ -100,15 +200,15 @@ int Params::getInt(const std::string& space, const std::string& name) {
 }
 
 Vector3 Params::getVector3(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).vectors, name, "Vector3", Vector3(), reads_.get(), space, "vector3");
+    return readBindable(namespaceNamed(space).vectors, space, name, "Vector3", "vector3", Vector3());
 }
 
 Color3 Params::getColor3(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).colors3, name, "Color3", Color3(), reads_.get(), space, "color3");
+    return readBindable(namespaceNamed(space).colors3, space, name, "Color3", "color3", Color3());
 }
 
 Color4 Params::getColor4(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).colors4, name, "Color4", Color4(0.0f, 0.0f, 0.0f, 0.0f), reads_.get(), space, "color4");
+    return readBindable(namespaceNamed(space).colors4, space, name, "Color4", "color4", Color4(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
 std::string Params::getString(const std::string& space, const std::string& name) {
@@ -124,15 +224,30 @@ int Params::getBlendMode(const std::string& space, const std::string& name) {
 }
 
 Range Params::getRange(const std::string& space, const std::string& name) {
-    return lookup(namespaceNamed(space).ranges, name, "range", Range(), reads_.get(), space, "range");
+    return readBindable(namespaceNamed(space).ranges, space, name, "range", "range", Range());
 }
 
 void Params::clearAll() {
+    for (const auto& [key, bound] : bound_) {
+        std::vector<float> numbers;
+        withBindable(namespaceNamed(key.space), key, [&](auto& value) {
+            for (std::size_t i = 0; i < bound.size(); ++i) {
+                const float* number = component(value, i);
+                numbers.push_back(number != nullptr ? *number : 0.0f);
+            }
+        });
+        lastBoundValues_[key] = std::move(numbers);
+    }
+    bound_.clear();
+    bindingProblems_.clear();
     for (auto& entry : namespaces_) entry.second.clear();
 }
 
 void Params::reset() {
     reads_.reset();
+    bound_.clear();
+    bindingProblems_.clear();
+    lastBoundValues_.clear();
     namespaces_.clear();
     currentNamespace_.clear();
 }

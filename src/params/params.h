@@ -5,11 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "params/param_key.h"
 #include "params/param_namespace.h"
+#include "params/timed_value.h"
 
 namespace democore {
 
@@ -66,7 +69,20 @@ public:
     Range getRange(const std::string& name) { return getRange(currentNamespace_, name); }
 
     // Empties every namespace but keeps the namespaces themselves: a script reload starts here.
+    // Bindings go too; a bound parameter's last value is remembered for its next binding.
     void clearAll();
+
+    // Component `component` of the parameter (0 for a float; x y z, r g b a, min max) follows the
+    // named source over demo time: every read gives its value at the current demo time. While the
+    // source has no value (a missing spline) the component keeps its last value, 0 at first.
+    void bind(const ParamKey& key, std::size_t component, const ParamBinding& binding);
+    // The bindings of a parameter by component (empty when it has none).
+    std::vector<std::optional<ParamBinding>> bindingsOf(const ParamKey& key) const;
+    bool isBound(const ParamKey& key) const { return bound_.contains(key); }
+    // Where bindings find their values; without one, bound components keep their values.
+    void setTimedValueSource(TimedValueSource source) { source_ = std::move(source); }
+    // The bindings whose source had no value when first asked since the load, with the reason.
+    const std::map<ParamKey, std::string>& bindingProblems() const { return bindingProblems_; }
 
     // All namespaces in name order (byte-wise), for writing them back as script text.
     const std::map<std::string, ParamNamespace>& namespaces() const { return namespaces_; }
@@ -83,12 +99,33 @@ public:
     void reset();
 
 private:
+    struct BoundComponent {
+        ParamBinding binding;
+        std::shared_ptr<const TimedValue> value;
+        bool asked = false;  // the source has been asked for it since the load
+    };
+    using BoundParameter = std::vector<std::optional<BoundComponent>>;
+
     Params() = default;
     ParamNamespace& namespaceNamed(const std::string& name) { return namespaces_[name]; }
+    // The stored value, brought to the current demo time when the parameter is bound.
+    template <typename Value>
+    Value& animated(Value& value, const std::string& space, const char* type, const std::string& name);
+    // A value of a type that can be bound: looked up as any other, then brought to now.
+    template <typename Value>
+    Value readBindable(std::map<std::string, Value>& values, const std::string& space, const std::string& name,
+                       const char* typeName, const char* type, const Value& fallback);
+    // The component's source, asked once per load; null (said once) when it has no value.
+    const TimedValue* sourceOf(const ParamKey& key, BoundComponent& component);
 
     std::string currentNamespace_;
     std::map<std::string, ParamNamespace> namespaces_;
     std::unique_ptr<ParamReads> reads_;
+    TimedValueSource source_;
+    std::map<ParamKey, BoundParameter> bound_;
+    std::map<ParamKey, std::string> bindingProblems_;
+    // The components of bound parameters as the last load left them, by key.
+    std::map<ParamKey, std::vector<float>> lastBoundValues_;
 };
 
 }  // namespace democore

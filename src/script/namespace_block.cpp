@@ -1,5 +1,7 @@
 // "namespace" bodies: lines of type, name, "=" and value tokens, added to the parameter store.
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "base/log.h"
 #include "params/params.h"
@@ -11,10 +13,26 @@ namespace {
 
 constexpr std::size_t kFirstValue = 3;
 
-// Reads `count` floats from the first value token on; false when any of them fails.
-bool parseFloats(const ScriptLoader::Tokens& tokens, float* values, std::size_t count) {
+using Bindings = std::vector<std::optional<ParamBinding>>;
+
+// Reads `count` components from the first value token on, each a number or "spline NAME" (a
+// value that follows the spline over demo time, 0 until it answers); false when one is neither.
+bool parseComponents(const ScriptLoader::Tokens& tokens, float* values, std::size_t count, Bindings& bindings) {
+    bindings.assign(count, std::nullopt);
+    std::size_t at = kFirstValue;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!parseFloat(tokenAt(tokens, kFirstValue + i), values[i])) return false;
+        const std::string& token = tokenAt(tokens, at);
+        if (token == "spline") {
+            const std::string& name = tokenAt(tokens, at + 1);
+            if (name.empty()) return false;
+            values[i] = 0.0f;
+            bindings[i] = ParamBinding{"spline", name};
+            at += 2;
+        } else if (parseFloat(token, values[i])) {
+            ++at;
+        } else {
+            return false;
+        }
     }
     return true;
 }
@@ -56,24 +74,34 @@ void ScriptLoader::parseNamespace() {
         };
         const std::string& value = tokenAt(tokens, kFirstValue);
         float f[4] = {};
+        // Number types whose components may follow splines; only the first definition of a
+        // parameter is stored, so only it is bound.
+        Bindings bindings;
+        auto addBound = [&](std::size_t count, const char* failure, auto&& store) {
+            const ParamKey key{currentNamespace_, type, name};
+            const bool first = !parameterLines_.contains(key);
+            addParsed(parseComponents(tokens, f, count, bindings), failure, store);
+            if (!first || !parameterLines_.contains(key)) return;
+            for (std::size_t i = 0; i < bindings.size(); ++i) {
+                if (bindings[i]) params.bind(key, i, *bindings[i]);
+            }
+        };
         if (type == "float") {
-            addParsed(parseFloat(value, f[0]), "cannot parse float",
-                      [&] { params.addFloat(currentNamespace_, name, f[0]); });
+            addBound(1, "cannot parse float", [&] { params.addFloat(currentNamespace_, name, f[0]); });
         } else if (type == "int") {
             int i = 0;
             addParsed(parseInt(value, i), "cannot parse int", [&] { params.addInt(currentNamespace_, name, i); });
         } else if (type == "vector3") {
-            addParsed(parseFloats(tokens, f, 3), "cannot parse vector3",
-                      [&] { params.addVector3(currentNamespace_, name, Vector3(f[0], f[1], f[2])); });
+            addBound(3, "cannot parse vector3",
+                     [&] { params.addVector3(currentNamespace_, name, Vector3(f[0], f[1], f[2])); });
         } else if (type == "range") {
-            addParsed(parseFloats(tokens, f, 2), "cannot parse range",
-                      [&] { params.addRange(currentNamespace_, name, Range(f[0], f[1])); });
+            addBound(2, "cannot parse range", [&] { params.addRange(currentNamespace_, name, Range(f[0], f[1])); });
         } else if (type == "color3") {
-            addParsed(parseFloats(tokens, f, 3), "cannot parse color3",
-                      [&] { params.addColor3(currentNamespace_, name, Color3(f[0], f[1], f[2])); });
+            addBound(3, "cannot parse color3",
+                     [&] { params.addColor3(currentNamespace_, name, Color3(f[0], f[1], f[2])); });
         } else if (type == "color4") {
-            addParsed(parseFloats(tokens, f, 4), "cannot parse color4",
-                      [&] { params.addColor4(currentNamespace_, name, Color4(f[0], f[1], f[2], f[3])); });
+            addBound(4, "cannot parse color4",
+                     [&] { params.addColor4(currentNamespace_, name, Color4(f[0], f[1], f[2], f[3])); });
         } else if (type == "bool") {
             add([&] {
                 bool b = false;

@@ -33,6 +33,11 @@ ParameterEdits& ParameterEdits::instance() {
 }
 
 void ParameterEdits::note(const ParamKey& key) {
+    // Its line holds a binding, not a number: a value written over it would cut the curve off.
+    if (Params::instance().isBound(key)) {
+        Log::line(key.type, " ", key.space, ".", key.name, " follows a spline: change the spline, not the value");
+        return;
+    }
     std::optional<ParameterEdit> edit = currentEdit(key);
     const ParamNamespace* space = namespaceOf(key);
     if (!edit || space == nullptr) return;

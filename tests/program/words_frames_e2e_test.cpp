@@ -1,7 +1,8 @@
 // The production's words are data. Moved first, unchanged: with the places given by hand taken
 // out, the shipped data draws the frames the engine drew when the words were compiled into it
 // (the references in tests/support/fixtures/words_frames/ are digests of frames captured from
-// that engine, with the shipped data of the time). Then the places: they change the frames only
+// that engine, with the shipped data of the time; the parameters that follow curves since are
+// set back to the numbers they had). Then the places: they change the frames only
 // where a line placed by hand is on screen, or was, recently enough to leave a trail.
 //
 // WORDS_FRAMES_UPDATE=1 rewrites the references from this build; only ever do that from a build
@@ -21,59 +22,41 @@
 
 #include "core/inert_production.h"
 #include "script/script_loader.h"
-#include "support/frame_digest.h"
-#include "support/read_file.h"
+#include "support/shipped_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using shipped::captureDigests;
+using shipped::makeRunFolder;
 
 const fs::path kReferences = fs::path(TEST_FIXTURES_DIR) / "words_frames";
-const fs::path kShippedScript = fs::path(ENGINE_SOURCE_DIR) / "data" / "script.txt";
+const fs::path kShippedScript = shipped::kData / "script.txt";
 // The title card, lines over every picture, the hand, the credits.
 const std::vector<int> kTimes = {6000,   13000,  20000,  26000,  31000,  45000,  62000,
                                  75000,  90000,  100000, 116000, 126000, 137000, 150000,
                                  162000, 172000, 186000, 198000, 204000, 209000};
-const char* const kRunOptions = "--windowed --size 240x180 --samples 0 --no-sound";
-
-// A production folder sharing the shipped data, with the given script.
-fs::path makeRunFolder(const std::string& name, const std::string& script) {
-    const fs::path folder = fs::current_path() / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-    for (const auto& entry : fs::directory_iterator(kShippedScript.parent_path())) {
-        if (entry.path().filename() != "script.txt")
-            fs::create_symlink(entry.path(), folder / "data" / entry.path().filename());
-    }
-    std::ofstream(folder / "data" / "script.txt", std::ios::binary) << script;
-    return folder;
-}
-
 // The shipped script with every line's place of its own taken out.
 std::string withoutPlaces(const std::string& script) {
     static const std::regex place(R"( +@ +[-0-9.]+ +[-0-9.]+ +[-0-9.]+ *$)", std::regex::multiline);
     return std::regex_replace(script, place, "");
 }
 
-// The frames captured at the times, as "time digest" lines.
-std::vector<std::string> captureDigests(const fs::path& folder, const std::string& timing, const std::vector<int>& times) {
-    const fs::path captures = folder / "captures";
-    const std::string command = std::string(ENGINE_BINARY_DIR) + "/vantrelle -C " + folder.string() + " " +
-                                kRunOptions + " " + timing + " --capture " + captures.string() + " --capture-times " +
-                                captureTimesArgument(times) + " > " + (folder / "output.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(folder / "output.txt");
-    std::vector<std::string> digests;
-    if (!fs::exists(captures)) return digests;
-    const std::vector<fs::path> files = capturedFrames(captures);
-    for (std::size_t i = 0; i < files.size() && i < times.size(); ++i)
-        digests.push_back(std::to_string(times[i]) + " " + frameDigest(readPng(files[i].string())));
-    return digests;
+// The shipped script with the parameters that follow curves back at the numbers they had when
+// the references were taken: the words alone are compared with the old engine.
+std::string withoutCurves(std::string script) {
+    for (const auto& [bound, number] : {std::pair{"= spline textglow", "= 1.12"}, {"= spline handalpha", "= 0.55"}}) {
+        const std::size_t at = script.find(bound);
+        EXPECT_NE(at, std::string::npos) << bound;
+        if (at != std::string::npos) script.replace(at, std::string(bound).size(), number);
+    }
+    return script;
 }
 
 TEST(WordsFrames, TheShippedWordsWithoutTheirPlacesDrawTheFramesTheCompiledWordsDrew) {
-    const std::string script = withoutPlaces(readFile(kShippedScript));
-    ASSERT_NE(script, readFile(kShippedScript)) << "no line has a place of its own any more";
+    const std::string curvesUndone = withoutCurves(readFile(kShippedScript));
+    const std::string script = withoutPlaces(curvesUndone);
+    ASSERT_NE(script, curvesUndone) << "no line has a place of its own any more";
     const fs::path folder = makeRunFolder("unplaced", script);
     const std::vector<std::string> digests = captureDigests(folder, "--step 1000", kTimes);
     ASSERT_EQ(digests.size(), kTimes.size());

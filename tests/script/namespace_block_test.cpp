@@ -111,3 +111,35 @@ TEST_F(ScriptTest, ReloadReplacesParametersAndSyncRecordsButKeepsOtherSettings) 
     EXPECT_TRUE(textures.getOptions("t.png")->mipmap);
     EXPECT_EQ(system.getSong(), "first.ogg");
 }
+
+// A component written "spline NAME" follows that spline over demo time; numbers read as ever.
+TEST_F(ScriptTest, NumberComponentsMayFollowSplines) {
+    const std::vector<std::string> log = load(
+        "namespace scene\n{\n"
+        "    float glow = spline GlowBreath\n"
+        "    vector3 hand = 2 spline handrise 0\n"
+        "    color4 tint = spline r 0.5 spline b 1\n"
+        "    float plain = 1.12\n"
+        "    float glow = 5\n"  // a second definition neither replaces nor rebinds
+        "    float broken = spline\n"
+        "    vector3 short = 1 spline\n"
+        "    int count = spline c\n"
+        "}\n");
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "trying to add float \"glow\" with value 5 into params though it already exists!",
+                       error(8, "cannot parse float"), error(9, "cannot parse vector3"), error(10, "cannot parse int")}));
+    democore::Params& params = democore::Params::instance();
+    using Bindings = std::vector<std::optional<democore::ParamBinding>>;
+    const democore::ParamBinding glow{"spline", "glowbreath"};  // bodies are lower-cased
+    EXPECT_EQ(params.bindingsOf({"scene", "float", "glow"}), Bindings{glow});
+    EXPECT_EQ(params.bindingsOf({"scene", "vector3", "hand"}),
+              (Bindings{std::nullopt, democore::ParamBinding{"spline", "handrise"}}));
+    EXPECT_EQ(params.bindingsOf({"scene", "color4", "tint"}),
+              (Bindings{democore::ParamBinding{"spline", "r"}, std::nullopt, democore::ParamBinding{"spline", "b"}}));
+    EXPECT_TRUE(params.bindingsOf({"scene", "float", "plain"}).empty());
+    // Without a source, bound components keep the value they were given: 0.
+    EXPECT_EQ(params.getVector3("scene", "hand"), Vector3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(params.getColor4("scene", "tint").g, 0.5f);
+    EXPECT_EQ(params.getColor4("scene", "tint").a, 1.0f);
+    EXPECT_EQ(params.getFloat("scene", "plain"), 1.12f);
+}

@@ -1,0 +1,53 @@
+#include "splines/spline_values.h"
+
+#include <limits>
+
+#include "core/asset_use.h"
+#include "splines/spline_registry.h"
+#include "splines/spline_reload.h"
+
+namespace demomath {
+namespace {
+
+class SplineValue : public democore::TimedValue {
+public:
+    explicit SplineValue(Spline spline) : spline_(std::move(spline)) {}
+    std::optional<float> valueAt(int timeMs) const override { return spline_.valueAt(timeMs); }
+
+private:
+    Spline spline_;
+};
+
+}  // namespace
+
+democore::TimedValueFound splineTimedValue(const std::string& name) {
+    if (!SplineRegistry::isPlainName(name)) return {nullptr, "\"" + name + "\" is not a spline file name"};
+    Spline spline;
+    spline.setName(name);
+    // The editor's 0 to 1 is a view, not a limit of what a parameter may be.
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    spline.setClamp(-kHuge, kHuge);
+    const std::string path = SplineRegistry::pathFor(name);
+    switch (reloadSplineFile(spline)) {
+        case ReloadResult::Loaded:
+            // The production uses the file: the check and the release keep it.
+            democore::AssetUse::instance().read(path);
+            return {std::make_shared<SplineValue>(std::move(spline)), {}};
+        case ReloadResult::Missing:
+            return {nullptr, path + " is missing"};
+        case ReloadResult::Unreadable:
+            return {nullptr, path + " cannot be read"};
+        case ReloadResult::NoPoints:
+            return {nullptr, path + " holds no points"};
+    }
+    return {nullptr, path + " cannot be read"};
+}
+
+democore::TimedValueSource splineValueSource() {
+    return [](const std::string& kind, const std::string& name) -> democore::TimedValueFound {
+        if (kind != "spline") return {nullptr, "there is no source of kind " + kind};
+        return splineTimedValue(name);
+    };
+}
+
+}  // namespace demomath

@@ -1,0 +1,19 @@
+// Splines as values that change over demo time, for the parameters the script binds to them
+// ("float glow = spline glowbreath").
+#pragma once
+
+#include <string>
+
+#include "params/timed_value.h"
+
+namespace demomath {
+
+// The spline "data/splines/<name>.txt" as it is on disk now, unclamped: a bound parameter takes
+// whatever values its curve holds. Nothing, with the reason, when the name is not a plain file
+// name or the file is missing, unreadable or holds no points.
+democore::TimedValueFound splineTimedValue(const std::string& name);
+
+// The source for the parameter store: "spline" bindings, read as above.
+democore::TimedValueSource splineValueSource();
+
+}  // namespace demomath
