@@ -64,13 +64,19 @@ inline long long peakResidentBytes(const std::string& pid) {
 // run's log, so the parent sees each log line the moment it is written. Removed at exit.
 class RunFolder {
 public:
-    RunFolder() {
-        root_ = fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid()));
+    // `tag` tells apart several folders of one benchmark.
+    explicit RunFolder(const std::string& tag = "") {
+        root_ = fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid()) + tag);
         fs::create_directories(run() / "data");
         const fs::path data = fs::path(ENGINE_SOURCE_DIR) / "data";
         fs::copy_file(data / "script.txt", run() / "data" / "script.txt");
         for (const char* part : {"shaders", "graphics", "fonts", "audio"})
             fs::create_directory_symlink(data / part, run() / "data" / part);
+        // The curves the script's parameters follow, as files of this folder's own.
+        fs::create_directories(run() / "data" / "splines");
+        std::error_code none;
+        for (const auto& entry : fs::directory_iterator(data / "splines", none))
+            fs::copy_file(entry.path(), run() / "data" / "splines" / entry.path().filename());
         ::mkfifo((run() / "log.txt").c_str(), 0600);
     }
     ~RunFolder() {

@@ -349,7 +349,10 @@ void ParameterWindow::draw() {
         const Row& row = rows_[static_cast<std::size_t>(i)];
         if (!row.shown) continue;
         const int middle = y_ + rowTop(i) + lineHeight(1) / 2;
-        const std::string marker = edits.contains(row.key) ? "* " : "";
+        // "*" unsaved, "~" follows a curve over time (its slider shows the value now).
+        const std::string marker = edits.contains(row.key)                         ? "* "
+                                   : democore::Params::instance().isBound(row.key) ? "~ "
+                                                                                     : "";
         drawTextBlack(x_ + kMargin, middle, marker + row.key.type + " " + row.key.name, kTextLeftMiddle);
         if (row.key.type == "blendmode") {
             const auto factor = democore::parameterValueText(row.key);
