@@ -13,6 +13,12 @@ void GUIItemList::addItem(const std::string& text, int value) {
     autoSize();
 }
 
+void GUIItemList::clearItems() {
+    items_.clear();
+    selected_ = 0;
+    autoSize();
+}
+
 void GUIItemList::setSelected(int index) {
     const int count = static_cast<int>(items_.size());
     if (index < 0 || count == 0)

@@ -22,6 +22,8 @@ public:
     const std::string& caption() const { return caption_; }
     // Appends and sizes the widget again.
     void addItem(const std::string& text, int value);
+    // Empties the list (the selection goes back to 0) and sizes the widget again.
+    void clearItems();
     // Clamped into the list; an empty list selects 0.
     void setSelected(int index);
     int selected() const { return selected_; }

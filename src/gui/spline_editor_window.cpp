@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "demo/demo.h"
@@ -20,7 +21,9 @@
 #include "gui/gui_text_field.h"
 #include "gui/input_snapshot.h"
 #include "gui/song_timing_drawing.h"
+#include "gui/spline_choices.h"
 #include "platform/virtual_keys.h"
+#include "script/loaded_script.h"
 #include "splines/spline_file.h"
 #include "splines/spline_registry.h"
 #include "splines/spline_reload.h"
@@ -70,6 +73,7 @@ void SplineEditorWindow::build() {
     spline_.setName(kRegisteredName);
     nameField_->setText(spline_.name());
     SplineRegistry::instance().add(spline_);
+    splineList_ = addListBox("listbox_splines", width_ - 150, 10 + 13 * lh, "splines", 140);
 
     // Time 0 starts right of the control panel, where points can be seen and clicked.
     panelRight_ = x_;
@@ -161,10 +165,49 @@ void SplineEditorWindow::readWidgets() {
 
     // Typing in the name field renames the spline at once.
     nameField_->setEditable(true);
+    const bool renamed = spline_.name() != nameField_->getText();
     spline_.setName(nameField_->getText());
+    if (renamed) listStale_ = true;
+    chooseListedSpline();
+    refreshSplineList();
 
     applyShapeControls();
     updateStatusLine();
+}
+
+void SplineEditorWindow::refreshSplineList() {
+    const int generation = democore::LoadedScript::latest().generation;
+    if (!listStale_ && generation == listedGeneration_) return;
+    listedGeneration_ = generation;
+    listStale_ = false;
+    splineList_->clearItems();
+    listedSplines_.clear();
+    for (const SplineChoice& choice : currentSplineChoices(spline_.name())) {
+        splineList_->addItem(choice.label, static_cast<int>(listedSplines_.size()));
+        listedSplines_.push_back(choice.name);
+    }
+    splineList_->setSelected(0);  // the spline being edited comes first
+}
+
+void SplineEditorWindow::chooseListedSpline() {
+    const int chosen = splineList_->selected();
+    if (chosen <= 0 || chosen >= static_cast<int>(listedSplines_.size())) return;
+    const std::string name = listedSplines_[static_cast<std::size_t>(chosen)];
+    splineList_->setSelected(0);
+    if (hasUnsavedChanges()) {
+        showError("save or reload " + spline_.name() + " before editing " + name);
+        return;
+    }
+    nameField_->setText(name);
+    spline_.setName(name);
+    listStale_ = true;
+    if (std::filesystem::exists(SplineRegistry::pathFor(name))) {
+        reloadSpline();
+        return;
+    }
+    removeAllPoints();
+    markSaved();
+    showInfo("no file for " + name + " yet: add points and save");
 }
 
 void SplineEditorWindow::refreshButtonStates() {
@@ -348,6 +391,7 @@ void SplineEditorWindow::saveSpline() {
         return;
     }
     markSaved();
+    listStale_ = true;
     showInfo("saved spline to " + path);
 }
 

@@ -2,7 +2,8 @@
 // dragged, split and deleted with the mouse and buttons on a pannable, zoomable time axis; the
 // spline is saved to and reloaded from its file in data/splines/, and can be moved onto a
 // timeline entry of the demo. The spline is the one registered as "testispline", so whatever
-// looks that name up sees the edits at once.
+// looks that name up sees the edits at once. A list offers the splines the script's parameters
+// follow and those stored, to edit one of them instead.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,7 @@ namespace demogui {
 
 class GUIButton;
 class GUICheckbox;
+class GUIListBox;
 class GUIRadioButton;
 class GUISlider;
 class GUITextField;
@@ -81,6 +83,12 @@ private:
     void buildTextFields(int lh);
 
     void readWidgets();
+    // The list again when the script was read anew or a file was saved; the row of the spline
+    // being edited selected.
+    void refreshSplineList();
+    // A row chosen in the list: that spline's file is loaded for editing (a spline the script
+    // binds but nobody has drawn yet starts empty). Refused while the spline has unsaved changes.
+    void chooseListedSpline();
     // Greys out what cannot act now: "delete point" without a selection, saving without points.
     void refreshButtonStates();
     // Type, stiffness, bias and tension from their widgets into the spline.
@@ -151,6 +159,11 @@ private:
     GUIButton* saveAs_ = nullptr;
     GUIButton* deleteSpline_ = nullptr;
     GUITextField* nameField_ = nullptr;
+    // The splines to choose from, and the names in its rows.
+    GUIListBox* splineList_ = nullptr;
+    std::vector<std::string> listedSplines_;
+    int listedGeneration_ = -1;
+    bool listStale_ = true;
     GUITextField* statusLine_ = nullptr;
     GUITextField* messageLine_ = nullptr;
     GUITextField* debugLine_ = nullptr;

@@ -181,6 +181,12 @@ void Params::bind(const ParamKey& key, std::size_t index, const ParamBinding& bi
     });
 }
 
+std::vector<ParamKey> Params::boundKeys() const {
+    std::vector<ParamKey> keys;
+    for (const auto& [key, bound] : bound_) keys.push_back(key);
+    return keys;
+}
+
 std::vector<std::optional<ParamBinding>> Params::bindingsOf(const ParamKey& key) const {
     std::vector<std::optional<ParamBinding>> result;
     const auto found = bound_.find(key);

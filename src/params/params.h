@@ -79,6 +79,8 @@ public:
     // The bindings of a parameter by component (empty when it has none).
     std::vector<std::optional<ParamBinding>> bindingsOf(const ParamKey& key) const;
     bool isBound(const ParamKey& key) const { return bound_.contains(key); }
+    // Every bound parameter, in key order.
+    std::vector<ParamKey> boundKeys() const;
     // Where bindings find their values; without one, bound components keep their values.
     void setTimedValueSource(TimedValueSource source) { source_ = std::move(source); }
     // The bindings whose source had no value when first asked since the load, with the reason.

@@ -11,6 +11,7 @@
 #include "gui/gui_button.h"
 #include "gui/gui_checkbox.h"
 #include "gui/gui_dialog.h"
+#include "gui/gui_list_box.h"
 #include "gui/gui_radio_button.h"
 #include "gui/gui_recovery.h"
 #include "gui/gui_slider.h"
@@ -18,6 +19,8 @@
 #include "gui/spline_editor_window.h"
 #include "platform/gl_window.h"
 #include "base/text_file.h"
+#include "params/params.h"
+#include "script/loaded_script.h"
 #include "splines/spline_file.h"
 #include "support/log_capture.h"
 #include "window_fixture.h"
@@ -145,6 +148,7 @@ TEST_F(EditorTest, BuildPlacesEveryWidgetInCreationOrderAndRegistersTheSpline) {
         {"actioninfotextfield", 10, 550 - 40 + r, ""},
         {"debugtextfield", 10, 550 + 10, ""},
         {"listbox_test", 300, 50, ""},
+        {"listbox_splines", kWidth - 150, 10 + 13 * r, ""},
     };
     const auto& children = editor->children();
     ASSERT_EQ(children.size(), rows.size());
@@ -659,3 +663,77 @@ TEST_F(EditorFileTest, OnlyUnsavedChangesLeaveARecoveryFileAndItIsAWholeSplineFi
 }
 
 }  // namespace
+
+namespace {
+
+// The splines list: the spline being edited, those the script's parameters follow (with the
+// parameter named) and those stored, each once; a row chosen loads that spline, but never over
+// unsaved changes.
+class EditorChoiceTest : public EditorFileTest {
+protected:
+    void TearDown() override {
+        democore::Params::instance().reset();
+        EditorFileTest::TearDown();
+    }
+    demogui::GUIListBox& list() { return widget<demogui::GUIListBox>("listbox_splines"); }
+    std::vector<std::string> rows() {
+        std::vector<std::string> texts;
+        for (const demogui::GUIItem& item : list().items()) texts.push_back(item.text);
+        return texts;
+    }
+    // As a reload of the script does: the list is made again.
+    void scriptReloaded() {
+        ++democore::LoadedScript::latest().generation;
+        frame(at(800, 375));
+    }
+    void choose(int row) {
+        list().setSelected(row);
+        frame(at(800, 375));
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorChoiceTest, TheListOffersBoundAndStoredSplinesAndChoosingOneLoadsIt) {
+    democore::Params& params = democore::Params::instance();
+    params.addFloat("velmora", "handalpha", 0.0f);
+    params.bind({"velmora", "float", "handalpha"}, 0, {"spline", "handalpha"});
+    params.addVector3("velmora", "handpos", Vector3());
+    params.bind({"velmora", "vector3", "handpos"}, 1, {"spline", "handrise"});
+    writeFile("handalpha", "controlpoint 0 = 100 0.5 false -1\ncontrolpoint 1 = 900 0.4 false -1\n");
+    writeFile("wave", "controlpoint 0 = 300 0.5 false -1\n");
+    writeFile("wave.unsaved", "controlpoint 0 = 300 0.9 false -1\n");
+    scriptReloaded();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"testispline", "handalpha  velmora.handalpha",
+                                                "handrise  velmora.handpos.y", "wave"}));
+
+    choose(1);
+    EXPECT_EQ(editor->spline().name(), "handalpha");
+    EXPECT_EQ(widget<demogui::GUITextField>("textfield_splinename").getText(), "handalpha");
+    EXPECT_EQ(times(), (std::vector<int>{100, 900}));
+    EXPECT_EQ(message(), "reloaded data/splines/handalpha.txt with 2 points");
+    EXPECT_EQ(rows().front(), "handalpha  velmora.handalpha");  // the one edited comes first
+
+    // A point added and not saved: choosing another is refused, nothing is lost.
+    clickAt(1000, 375);
+    ASSERT_EQ(times().size(), 3u);
+    choose(3);
+    EXPECT_EQ(editor->spline().name(), "handalpha");
+    EXPECT_EQ(times().size(), 3u);
+    EXPECT_EQ(message(), "save or reload handalpha before editing wave");
+    click("button_savespline");
+    EXPECT_NE(file("handalpha").find("points = 3"), std::string::npos);
+    choose(3);
+    EXPECT_EQ(editor->spline().name(), "wave");
+    EXPECT_EQ(times(), (std::vector<int>{300}));
+
+    // A spline the script binds but nobody has drawn: an empty one of that name, to draw.
+    const std::vector<std::string> listed = rows();
+    const auto handrise = std::find(listed.begin(), listed.end(), "handrise  velmora.handpos.y");
+    ASSERT_NE(handrise, listed.end());
+    choose(static_cast<int>(handrise - listed.begin()));
+    EXPECT_EQ(editor->spline().name(), "handrise");
+    EXPECT_EQ(editor->spline().pointCount(), 0);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_EQ(message(), "no file for handrise yet: add points and save");
+}
