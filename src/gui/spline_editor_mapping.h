@@ -1,5 +1,6 @@
 // The spline editor's axes: time runs right at timeScale milliseconds a pixel, shifted by a pan
-// in pixels; values run down the window, 0 on its top edge and 1 on its bottom edge.
+// in pixels; values run down the window, `low` (0 unless fitted to a spline) on its top edge and
+// `high` (1) on its bottom edge.
 #pragma once
 
 #include <cmath>
@@ -21,6 +22,8 @@ struct SplineEditorMapping {
     float timeScale = 8.0f;  // milliseconds per pixel
     int top = 0;             // the window's y
     int height = 1;          // the window's height
+    float low = 0.0f;        // the value at the top edge
+    float high = 1.0f;       // the value at the bottom edge
 
     int timeToX(int t) const {
         return truncToInt(std::trunc(static_cast<double>(static_cast<float>(t) / timeScale)) + scrollOffset);
@@ -29,8 +32,12 @@ struct SplineEditorMapping {
         return truncToInt(
             static_cast<double>(static_cast<float>(static_cast<long long>(px) - scrollOffset) * timeScale));
     }
-    int valueToY(float v) const { return truncToInt(static_cast<double>(static_cast<float>(top) + height * v)); }
-    float yToValue(int py) const { return static_cast<float>(py - top) / static_cast<float>(height); }
+    int valueToY(float v) const {
+        return truncToInt(static_cast<double>(static_cast<float>(top) + height * ((v - low) / (high - low))));
+    }
+    float yToValue(int py) const {
+        return low + static_cast<float>(py - top) / static_cast<float>(height) * (high - low);
+    }
 };
 
 }  // namespace demogui

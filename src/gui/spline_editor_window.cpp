@@ -206,6 +206,7 @@ void SplineEditorWindow::chooseListedSpline() {
         return;
     }
     removeAllPoints();
+    fitValueRange();
     markSaved();
     showInfo("no file for " + name + " yet: add points and save");
 }
@@ -434,6 +435,7 @@ void SplineEditorWindow::reloadSpline() {
     bias_->setValue(spline_.bias());
     tension_->setValue(spline_.tension());
     splineType_->setSelected(spline_.type());
+    fitValueRange();
     markSaved();
     showInfo(labelNumber("reloaded " + path + " with ", spline_.pointCount()) + " points");
 }
@@ -464,6 +466,7 @@ void SplineEditorWindow::renameFromDialog(const std::string& name) {
     removeAllPoints();
     nameField_->setText(name);
     spline_.setName(name);
+    fitValueRange();
     // A new spline has nothing unsaved yet.
     markSaved();
 }
@@ -516,7 +519,10 @@ bool SplineEditorWindow::snapping() const { return input().isKeyDown(platform::v
 void SplineEditorWindow::draw() {
     drawFrame();
     drawBeatLines();
-    if (showTimeMarkers_->isChecked()) drawTimeMarkers();
+    if (showTimeMarkers_->isChecked()) {
+        drawTimeMarkers();
+        drawValueLines();
+    }
     if (spline_.pointCount() > 0) {
         const SplineEditorMapping a = axes();
         const int from = std::max(a.xToTime(0), spline_.firstTime());
@@ -563,6 +569,25 @@ void SplineEditorWindow::drawTimeMarkers() const {
         if (!meets({x - width / 2, labelY, width, fontHeight()}, status)) {
             drawNumber(x, labelY, static_cast<int>(t / 1000), kCentredBelow);
         }
+    }
+}
+
+void SplineEditorWindow::fitValueRange() {
+    std::vector<float> values;
+    for (const demomath::ControlPoint& point : spline_.points()) values.push_back(point.value);
+    valueRange_ = fittedValueRange(values);
+}
+
+void SplineEditorWindow::drawValueLines() const {
+    const SplineEditorMapping a = axes();
+    const Color4& ink = windowPalette().windowQuarterInk;
+    const std::vector<WindowRect> status = statusTextBoxes();
+    for (const ValueLine& line : valueLines(valueRange_)) {
+        const int y = a.valueToY(line.value);
+        drawLine(panelRight_, y, input().screenWidth, y, ink);
+        const int width = textWidth(line.label);
+        if (!meets({panelRight_ + 2, y - fontHeight(), width, fontHeight()}, status))
+            drawTextBlack(panelRight_ + 2, y - fontHeight(), line.label, kTextTopLeft);
     }
 }
 

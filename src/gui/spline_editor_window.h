@@ -15,6 +15,7 @@
 #include "gui/gui_window_ids.h"
 #include "gui/spline_curve.h"
 #include "gui/spline_editor_mapping.h"
+#include "gui/value_axis.h"
 #include "splines/spline.h"
 
 namespace demogui {
@@ -55,7 +56,11 @@ public:
     int scrollOffset() const { return scrollOffset_; }
     float timeScale() const { return timeScale_; }
     int editMode() const { return editMode_; }
-    SplineEditorMapping axes() const { return {scrollOffset_, timeScale_, y_, height_}; }
+    SplineEditorMapping axes() const {
+        return {scrollOffset_, timeScale_, y_, height_, valueRange_.low, valueRange_.high};
+    }
+    // The values the band shows: 0 to 1, or fitted to a loaded spline's values.
+    const ValueRange& valueRange() const { return valueRange_; }
     // The curve as sampled by the last draw.
     const SplineCurve& curve() const { return curve_; }
     // The screen x just right of the control panel; time 0 at the start and "go to spline
@@ -83,6 +88,10 @@ private:
     void buildTextFields(int lh);
 
     void readWidgets();
+    // The band shows the spline's own values (0 to 1 when they lie within it).
+    void fitValueRange();
+    // Grey lines across the band at round values, labelled at its left.
+    void drawValueLines() const;
     // The list again when the script was read anew or a file was saved; the row of the spline
     // being edited selected.
     void refreshSplineList();
@@ -161,6 +170,7 @@ private:
     GUITextField* nameField_ = nullptr;
     // The splines to choose from, and the names in its rows.
     GUIListBox* splineList_ = nullptr;
+    ValueRange valueRange_;
     std::vector<std::string> listedSplines_;
     int listedGeneration_ = -1;
     bool listStale_ = true;

@@ -737,3 +737,37 @@ TEST_F(EditorChoiceTest, TheListOffersBoundAndStoredSplinesAndChoosingOneLoadsIt
     EXPECT_FALSE(editor->hasUnsavedChanges());
     EXPECT_EQ(message(), "no file for handrise yet: add points and save");
 }
+
+// A spline beyond 0 to 1 (the glow's 1.12 to 1.26) is shown in its own values: the band fits
+// them and the line labelled with a point's value stands where that point is drawn.
+TEST_F(EditorChoiceTest, TheBandFitsTheSplinesOwnValuesAndItsLabelsMatchThem) {
+    writeFile("textglow", "type = 1\ncontrolpoint 0 = 100 1.12 false -1\ncontrolpoint 1 = 900 1.26 false -1\n");
+    scriptReloaded();
+    const std::vector<std::string> listed = rows();
+    const auto row = std::find(listed.begin(), listed.end(), "textglow");
+    ASSERT_NE(row, listed.end());
+    choose(static_cast<int>(row - listed.begin()));
+    ASSERT_EQ(editor->spline().name(), "textglow");
+    EXPECT_NEAR(editor->valueRange().low, 1.106f, 1e-4);
+    EXPECT_NEAR(editor->valueRange().high, 1.274f, 1e-4);
+    const demogui::SplineEditorMapping a = editor->axes();
+    for (const demomath::ControlPoint& point : editor->spline().points()) {
+        const int y = a.valueToY(point.value);
+        EXPECT_GT(y, editor->y());
+        EXPECT_LT(y, editor->y() + editor->height());
+        bool labelled = false;
+        for (const demogui::ValueLine& line : demogui::valueLines(editor->valueRange())) {
+            if (std::fabs(std::stof(line.label) - point.value) < 1e-4f) {
+                labelled = true;
+                EXPECT_NEAR(a.valueToY(line.value), y, 1) << line.label;
+            }
+        }
+        EXPECT_TRUE(labelled) << point.value;
+    }
+    // A click in the band ("add points" mode) adds a point of the value the band shows there.
+    clickAt(1000, a.valueToY(1.2f));
+    bool found = false;
+    for (const demomath::ControlPoint& point : editor->spline().points())
+        found = found || std::fabs(point.value - 1.2f) < 0.002f;
+    EXPECT_TRUE(found);
+}
