@@ -7,6 +7,7 @@
 #include "core/sync_registry.h"
 #include "params/params.h"
 #include "scenes/scene_stores.h"
+#include "script/loaded_script.h"
 #include "support/log_capture.h"
 
 namespace democore {
@@ -37,13 +38,30 @@ TEST_F(VelmoraTest, EveryInitRebuildsTheSameTextAndEmptyParticleSystems) {
     Params::instance().addRange("velmora", "snowparticleenergy", {5.0f, 5.0f});
     at(10);
 
+    // The script's words: three lines, one with a character no font of the engine has.
+    LoadedScript& script = LoadedScript::latest();
+    const std::vector<TextLine> kept = script.textLines;
+    script.textLines.clear();
+    script.textProblems.clear();
+    for (const char* words : {"snow", "on \xE2\x86\x92 vantrelle", "slow"}) {
+        TextLine line;
+        line.kind = "line";
+        line.words = words;
+        line.scriptLine = static_cast<int>(script.textLines.size()) + 7;
+        line.start = 1000 * static_cast<int>(script.textLines.size());
+        line.length = 2000;
+        script.textLines.push_back(line);
+    }
+
     Velmora scene;
     scene.init();
     ASSERT_NE(scene.textLayer(), nullptr);
     std::vector<Vector3> first;
     for (const auto& item : scene.textLayer()->items()) first.push_back(item->position);
-    EXPECT_EQ(first.size(), 92u);
+    EXPECT_EQ(first.size(), 3u);
     EXPECT_EQ(scene.textLayer()->fontName(), "traveling");
+    ASSERT_EQ(script.textProblems.size(), 1u);
+    EXPECT_EQ(script.textProblems[0].line, 8);
 
     for (int i = 0; i < 10; ++i) scene.update();
     EXPECT_EQ(scene.snow()->particles().size(), 5u);
@@ -53,6 +71,12 @@ TEST_F(VelmoraTest, EveryInitRebuildsTheSameTextAndEmptyParticleSystems) {
     EXPECT_TRUE(scene.snow()->particles().empty());
     ASSERT_EQ(scene.textLayer()->items().size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(scene.textLayer()->items()[i]->position, first[i]) << i;
+    // The lacking character is said once for the load, not again at every init.
+    int said = 0;
+    for (const std::string& message : log.messages()) said += message.rfind("!! text error on line(8) : ", 0) == 0;
+    EXPECT_EQ(said, 1);
+    script.textLines = kept;
+    script.textProblems.clear();
 }
 
 TEST_F(VelmoraTest, BackgroundFeedbackFollowsItsFadeEvents) {
