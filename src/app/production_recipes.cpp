@@ -17,14 +17,16 @@ namespace {
 
 const char* const kScriptPath = "data/script.txt";
 
+// Parameters the script binds to splines read them from data/splines/; set before the script is read.
+void followSplines() { Params::instance().setTimedValueSource(demomath::splineValueSource()); }
+
 }  // namespace
 
 ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
     ProductionRecipe recipe;
     recipe.title = kDemoTitle;
     recipe.create = [](const LaunchOptions&, const StartupDialog& dialog) -> std::unique_ptr<DemoContext> {
-        // Parameters the script binds to splines read them from data/splines/.
-        Params::instance().setTimedValueSource(demomath::splineValueSource());
+        followSplines();
         return std::make_unique<Demo>(kDemoProduction, kScriptPath, dialog);
     };
     recipe.prepare = [registerScenes = std::move(registerScenes)](DemoContext& production) {
@@ -59,6 +61,7 @@ ProductionRecipe poemDiskRecipe() {
                 return static_cast<std::uint32_t>(stepMs > 0 ? k * stepMs : frameTimeMs(0, k, fps));
             };
         }
+        followSplines();
         return std::make_unique<poemdisk::PoetryDisk>(kPoemDiskProduction, kScriptPath, dialog, ticks);
     };
     return recipe;
