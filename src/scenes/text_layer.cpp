@@ -39,13 +39,14 @@ void TextLayer::draw() const {
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
-    // Items mostly share one font: it is looked up again only when the name changes.
-    const std::string* fontName = nullptr;
-    Font* font = nullptr;
+    // The layer's font is asked for every frame, so a missing one is said before any line shows;
+    // items mostly share it, and another is looked up only when the name changes.
+    const std::string* fontName = &fontName_;
+    Font* font = FontManager::instance().getFont(fontName_);
     for (const auto& item : items_) {
         if (!item->isActiveAt(t)) continue;
         const std::string& name = item->font.empty() ? fontName_ : item->font;
-        if (fontName == nullptr || *fontName != name) {
+        if (*fontName != name) {
             fontName = &name;
             font = FontManager::instance().getFont(name);
         }
