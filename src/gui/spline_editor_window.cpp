@@ -47,6 +47,10 @@ constexpr float kDefaultTimeScale = 8.0f;
 constexpr int kMarkerStep = 4000;    // ms between time markers
 constexpr int kTimelineDragMs = 25;  // ms a pixel when the whole spline is dragged
 constexpr int kPanelMargin = 10;     // between the control panel and time 0 at the start
+// The splines list stands this far left of the window's right edge, or further when its names
+// need the room, keeping a margin to the edge.
+constexpr int kListOffset = 150;
+constexpr int kListMargin = 10;
 constexpr float kZoomPerNotch = 1.5f;
 constexpr int kEndViewMs = 5000;   // "go to spline end" leaves the end this far in
 constexpr int kCentredBelow = 40;  // flags: centred horizontally under the point
@@ -73,7 +77,7 @@ void SplineEditorWindow::build() {
     spline_.setName(kRegisteredName);
     nameField_->setText(spline_.name());
     SplineRegistry::instance().add(spline_);
-    splineList_ = addListBox("listbox_splines", width_ - 150, 10 + 13 * lh, "splines", 140);
+    splineList_ = addListBox("listbox_splines", width_ - kListOffset, 10 + 13 * lh, "splines", 140);
 
     // Time 0 starts right of the control panel, where points can be seen and clicked.
     panelRight_ = x_;
@@ -187,6 +191,9 @@ void SplineEditorWindow::refreshSplineList() {
         listedSplines_.push_back(choice.name);
     }
     splineList_->setSelected(0);  // the spline being edited comes first
+    // Long names grow the list leftwards rather than past the window's edge.
+    const int left = std::min(width_ - kListOffset, width_ - kListMargin - splineList_->width());
+    splineList_->setRect(left, splineList_->y() - y_, splineList_->width(), splineList_->height());
 }
 
 void SplineEditorWindow::chooseListedSpline() {
