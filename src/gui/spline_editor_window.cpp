@@ -22,6 +22,7 @@
 #include "gui/input_snapshot.h"
 #include "gui/song_timing_drawing.h"
 #include "gui/spline_choices.h"
+#include "params/params.h"
 #include "platform/virtual_keys.h"
 #include "script/loaded_script.h"
 #include "splines/spline_file.h"
@@ -400,6 +401,8 @@ void SplineEditorWindow::saveSpline() {
     }
     markSaved();
     listStale_ = true;
+    // Parameters that follow this spline take the saved curve from their next read on.
+    democore::Params::instance().renewBindings({"spline", spline_.name()});
     showInfo("saved spline to " + path);
 }
 

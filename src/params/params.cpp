@@ -181,6 +181,17 @@ void Params::bind(const ParamKey& key, std::size_t index, const ParamBinding& bi
     });
 }
 
+void Params::renewBindings(const ParamBinding& binding) {
+    for (auto& [key, bound] : bound_) {
+        for (std::optional<BoundComponent>& component : bound) {
+            if (!component || component->binding != binding) continue;
+            component->asked = false;
+            component->value = nullptr;
+            bindingProblems_.erase(key);
+        }
+    }
+}
+
 std::vector<ParamKey> Params::boundKeys() const {
     std::vector<ParamKey> keys;
     for (const auto& [key, bound] : bound_) keys.push_back(key);

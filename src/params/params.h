@@ -81,6 +81,9 @@ public:
     bool isBound(const ParamKey& key) const { return bound_.contains(key); }
     // Every bound parameter, in key order.
     std::vector<ParamKey> boundKeys() const;
+    // The components bound to this source ask for it again at their next read: its file was
+    // saved anew (the spline editor), so the production follows at once.
+    void renewBindings(const ParamBinding& binding);
     // Where bindings find their values; without one, bound components keep their values.
     void setTimedValueSource(TimedValueSource source) { source_ = std::move(source); }
     // The bindings whose source had no value when first asked since the load, with the reason.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/demo_system.h"
 #include "gui/gui_button.h"
 #include "gui/gui_checkbox.h"
 #include "gui/gui_dialog.h"
@@ -22,6 +23,7 @@
 #include "params/params.h"
 #include "script/loaded_script.h"
 #include "splines/spline_file.h"
+#include "splines/spline_values.h"
 #include "support/log_capture.h"
 #include "window_fixture.h"
 
@@ -770,4 +772,26 @@ TEST_F(EditorChoiceTest, TheBandFitsTheSplinesOwnValuesAndItsLabelsMatchThem) {
     for (const demomath::ControlPoint& point : editor->spline().points())
         found = found || std::fabs(point.value - 1.2f) < 0.002f;
     EXPECT_TRUE(found);
+}
+
+// A spline the production follows, saved from the editor: the parameter takes the new curve at its
+// next read, without a reload.
+TEST_F(EditorChoiceTest, SavingAFollowedSplineChangesTheParameterAtOnce) {
+    democore::Params& params = democore::Params::instance();
+    params.setTimedValueSource(demomath::splineValueSource());
+    params.addFloat("velmora", "handalpha", 0.0f);
+    params.bind({"velmora", "float", "handalpha"}, 0, {"spline", "handalpha"});
+    writeFile("handalpha", "controlpoint 0 = 100 0.5 false -1\ncontrolpoint 1 = 900 0.5 false -1\n");
+    democore::DemoSystem::instance().clock().setTime(500);
+    EXPECT_FLOAT_EQ(params.getFloat("velmora", "handalpha"), 0.5f);
+
+    scriptReloaded();
+    choose(1);
+    ASSERT_EQ(editor->spline().name(), "handalpha");
+    click("button_deletespline");
+    addPoints({{100, 0.25f}, {900, 0.25f}});
+    EXPECT_FLOAT_EQ(params.getFloat("velmora", "handalpha"), 0.5f) << "not saved yet";
+    click("button_savespline");
+    EXPECT_NEAR(params.getFloat("velmora", "handalpha"), 0.25f, 0.002f);
+    democore::DemoSystem::instance().clock().setTime(0);
 }
