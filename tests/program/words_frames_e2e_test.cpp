@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -98,9 +97,9 @@ TEST(WordsFrames, PlacesChangeOnlyTheFramesWhereAPlacedLineIsSeen) {
     };
     int changed = 0;
     for (int t : moments) {
-        auto placed = std::async(std::launch::async, run, "placed", shipped, t);
+        // One after the other: the two runs share the display and nothing else may differ.
+        const std::string withPlaces = run("placed", shipped, t);
         const std::string unplaced = run("unplaced", withoutPlaces(shipped), t);
-        const std::string withPlaces = placed.get();
         ASSERT_FALSE(unplaced.empty() || withPlaces.empty()) << t;
         if (placedLineSeen(lines, t - kLeadMs, t)) {
             ++changed;
