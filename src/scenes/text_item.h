@@ -24,6 +24,10 @@ struct TextItem {
     float spinA = 0.0f;
     float spinB = 0.0f;
 
+    // For people (the check, the timeline): the words as written, or the bytes drawn when the
+    // item did not come from the script.
+    const std::string& label() const { return words.empty() ? text : words; }
+
     // Outside this window the item is skipped altogether.
     bool isActiveAt(int t) const {
         const float time = static_cast<float>(t);

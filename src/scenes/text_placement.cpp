@@ -72,7 +72,7 @@ std::vector<TextPlacement> placementsOf(const TextLayer& layer, float fovDegrees
         if (font == nullptr || !item->visible) continue;
         const TextBox box = font->textBox3D(item->text, item->size);
         if (box.empty()) continue;
-        placements.push_back({item->words.empty() ? item->text : item->words, item->scriptLine,
+        placements.push_back({item->label(), item->scriptLine,
                               static_cast<int>(item->fadeIn.min), static_cast<int>(item->fadeOut.max),
                               screenBox(box, item->position, fovDegrees, aspect)});
     }

@@ -8,13 +8,13 @@
 #include "base/log.h"
 #include "core/demo_system.h"
 #include "gfx/font_manager.h"
-#include "platform/gl_view.h"
 #include "gfx/post_process.h"
 #include "gfx/shader_manager.h"
 #include "gfx/texture_manager.h"
 #include "gfx/unit_quad.h"
 #include "math/random.h"
 #include "params/params.h"
+#include "platform/gl_view.h"
 #include "scenes/sync_lookup.h"
 #include "scenes/text_placement.h"
 
@@ -117,7 +117,7 @@ std::vector<TextMoment> Velmora::textMoments() const {
     std::vector<TextMoment> moments;
     if (!textLayer_) return moments;
     for (const auto& item : textLayer_->items()) {
-        if (item->visible) moments.push_back({static_cast<int>(item->fadeIn.max), item->words.empty() ? item->text : item->words});
+        if (item->visible) moments.push_back({static_cast<int>(item->fadeIn.max), item->label()});
     }
     return moments;
 }
