@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "gui/spline_editor_window.h"
 #include "script/parameter_edits.h"
+#include "splines/spline_drafts.h"
 
 namespace demogui {
 namespace {
@@ -26,12 +27,17 @@ void report(const RecoveryFile& file, const std::string& what) {
 }  // namespace
 
 void writeRecoveryFiles() {
+    std::optional<RecoveryFile> editorFile;
     // Without a manager the GUI was never shown, so no spline was edited.
     if (GUIManager* manager = GUIManager::existing()) {
         const auto* editor = dynamic_cast<const SplineEditorWindow*>(manager->window(WindowId::SplineEditor));
-        if (editor != nullptr) {
-            if (const std::optional<RecoveryFile> file = editor->writeRecoveryFile()) report(*file, "spline changes");
-        }
+        if (editor != nullptr) editorFile = editor->writeRecoveryFile();
+        if (editorFile) report(*editorFile, "spline changes");
+    }
+    // Keys set in the parameter view; beside the editor's file when the editor holds the same spline.
+    for (const demomath::SplineDrafts::Written& draft : demomath::SplineDrafts::instance().writeRecovery(
+             editorFile ? editorFile->path : std::string())) {
+        report({draft.path, draft.written}, "keys");
     }
     const democore::RecoveryResult parameters = democore::ParameterEdits::instance().writeRecovery();
     if (!parameters.path.empty()) report({parameters.path, parameters.written}, "parameter changes");

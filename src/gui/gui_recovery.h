@@ -14,7 +14,8 @@ struct RecoveryFile {
 // Called once by the run's end path, however the run ends (Escape, the end time, a closed
 // window, a signal, a lost display). Writes "data/splines/<name>.unsaved.txt" for a spline with
 // unsaved changes and "<script>.unsaved" (the whole script with the changed values, as "save"
-// would write it) for unsaved parameters, each atomically, and names each file in one line in
+// would write it) for unsaved parameters, "data/splines/<name>.unsaved.txt" for each spline keyed
+// in the parameter view and not saved, each atomically, and names each file in one line in
 // log.txt and on standard error. Writes nothing when nothing changed.
 void writeRecoveryFiles();
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "authoring/parameter_keys.h"
+#include "core/demo_system.h"
 #include "gui/gui_button.h"
 #include "gui/gui_checkbox.h"
 #include "gui/gui_context.h"
@@ -18,6 +20,7 @@
 #include "script/parameter_edits.h"
 #include "script/parameter_lines.h"
 #include "script/parameter_text.h"
+#include "splines/spline_drafts.h"
 
 namespace demogui {
 namespace {
@@ -28,6 +31,10 @@ constexpr int kMargin = 4;
 constexpr int kGap = 4;
 
 int rowHeight() { return lineHeight(1) + 3; }
+
+int keyWidth() { return textWidth("key") + 8; }
+
+int now() { return democore::DemoSystem::instance().getTime(); }
 
 // Widgets that show nothing are parked with no size: nothing can hit them and nothing is drawn.
 void park(GUIWidget* widget) {
@@ -49,6 +56,15 @@ democore::ParamNamespace* namespaceNamed(const std::string& name) {
     auto& spaces = democore::Params::instance().editableNamespaces();
     const auto found = spaces.find(name);
     return found == spaces.end() ? nullptr : &found->second;
+}
+
+// "*" unsaved (a value, a binding or keys); "~" follows a curve over time (its sliders show the
+// value now), "#" instead when a key of its curve sits at now.
+std::string rowMarker(const ParamKey& key) {
+    std::string marker;
+    if (democore::ParameterEdits::instance().contains(key) || democore::hasUnsavedKeys(key)) marker += '*';
+    if (democore::Params::instance().isBound(key)) marker += democore::hasKeyAt(key, now()) ? '#' : '~';
+    return marker.empty() ? marker : marker + " ";
 }
 
 }  // namespace
@@ -86,6 +102,7 @@ void ParameterWindow::build() {
             row.sliders[static_cast<std::size_t>(c)] =
                 adopt(std::make_unique<GUISlider>(this, "slider_row" + suffix + "_" + std::to_string(c)));
         }
+        row.keyButton = addButton("button_key_row" + suffix, 0, 0, "key", keyWidth());
         row.checkbox = addCheckbox("checkbox_row" + suffix, 0, 0, "");
         row.field = addTextField("textfield_row" + suffix, 0, 0, 0, lineHeight(1), "");
         row.field->setEditable(true);
@@ -157,6 +174,7 @@ void ParameterWindow::bindRows() {
         Row& row = rows_[static_cast<std::size_t>(i)];
         const std::size_t entry = static_cast<std::size_t>(first_ + i);
         for (GUISlider* slider : row.sliders) park(slider);
+        park(row.keyButton);
         park(row.checkbox);
         park(row.field);
         row.shown = entry < entries_.size();
@@ -168,7 +186,11 @@ void ParameterWindow::bindRows() {
 }
 
 void ParameterWindow::bindRow(Row& row, const ParamKey& key, int top) {
-    const int left = valueLeft();
+    int left = valueLeft();
+    if (democore::canKey(key.type)) {
+        place(row.keyButton, left, top, keyWidth());
+        left += keyWidth() + kGap;
+    }
     const int width = width_ - left - kMargin;
     if (key.type == "bool") {
         place(row.checkbox, left, top, lineHeight(1) + 6);
@@ -206,6 +228,8 @@ void ParameterWindow::syncRow(Row& row) {
         }
         return;
     }
+    // A curve moves the value while no scene may be reading it: the row shows it at now.
+    democore::Params::instance().bringToNow(row.key);
     const auto stored = democore::parameterComponents(*space, row.key);
     if (!stored) return;
     const std::size_t count = stored->size();
@@ -217,9 +241,7 @@ void ParameterWindow::syncRow(Row& row) {
     const bool firstShowing = row.values.empty();
     const bool authorMoved = !firstShowing && shown != row.values;
     if (authorMoved) {
-        (void)democore::setParameterComponents(*space, row.key, shown);
-        democore::ParameterEdits::instance().note(row.key);
-        row.values = shown;
+        applyMoved(row, *space, shown);
     } else if (*stored != row.values) {
         row.values = *stored;
         for (std::size_t c = 0; c < count; ++c) {
@@ -240,6 +262,27 @@ void ParameterWindow::syncRow(Row& row) {
     }
     if (row.key.type != "bool") {
         for (std::size_t c = 0; c < count; ++c) row.sliders[c]->setLabel(sliderLabel(row.key.type, row.values[c]));
+    }
+}
+
+void ParameterWindow::applyMoved(Row& row, democore::ParamNamespace& space, const std::vector<float>& shown) {
+    if (democore::Params::instance().isBound(row.key)) {
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+            if (c >= row.values.size() || shown[c] != row.values[c]) democore::keyComponent(row.key, c, now(), shown[c]);
+        }
+    } else {
+        (void)democore::setParameterComponents(space, row.key, shown);
+        democore::ParameterEdits::instance().note(row.key);
+    }
+    row.values = shown;
+}
+
+void ParameterWindow::keyRow(const std::string& button) {
+    for (const Row& row : rows_) {
+        if (row.shown && row.keyButton->name() == button) {
+            democore::keyParameter(row.key, now());
+            return;
+        }
     }
 }
 
@@ -292,6 +335,8 @@ void ParameterWindow::onAction(const std::string& name) {
         save();
     } else if (typing) {
         return;
+    } else if (name.rfind("button_key_row", 0) == 0) {
+        keyRow(name);
     } else if (name == "button_previousnamespace") {
         showNamespace(-1);
     } else if (name == "button_nextnamespace") {
@@ -308,15 +353,15 @@ void ParameterWindow::onWheel() {
 }
 
 void ParameterWindow::save() {
-    democore::ParameterEdits& edits = democore::ParameterEdits::instance();
-    if (edits.empty()) {
+    if (!democore::hasUnsavedParameterWork()) {
         showInfo("nothing changed to save");
         return;
     }
-    const democore::ParameterSaveResult result = edits.save();
+    const democore::ParameterSaveResult result = democore::saveParameterWork();
     std::string summary = result.messages.empty() ? std::string() : result.messages.back();
+    const democore::ParameterEdits& edits = democore::ParameterEdits::instance();
     if (!result.written && result.messages.size() > 1) {
-        // Nothing written: the first reason names the parameter it concerns.
+        // Nothing written: the first reason names what it concerns.
         summary = result.messages.front();
     } else if (result.written && !edits.empty()) {
         std::string names;
@@ -344,16 +389,14 @@ void ParameterWindow::draw() {
     }
     const democore::ParameterEdits& edits = democore::ParameterEdits::instance();
     if (!edits.empty()) title += "  (" + std::to_string(edits.size()) + " changed)";
+    const std::size_t keyed = demomath::SplineDrafts::instance().names().size();
+    if (keyed > 0) title += "  (" + std::to_string(keyed) + (keyed == 1 ? " spline keyed)" : " splines keyed)");
     drawTextBlack(x_ + nameLeft, y_ + kMargin + lineHeight(1) / 2, title, kTextLeftMiddle);
     for (int i = 0; i < rowCount(); ++i) {
         const Row& row = rows_[static_cast<std::size_t>(i)];
         if (!row.shown) continue;
         const int middle = y_ + rowTop(i) + lineHeight(1) / 2;
-        // "*" unsaved, "~" follows a curve over time (its slider shows the value now).
-        const std::string marker = edits.contains(row.key)                         ? "* "
-                                   : democore::Params::instance().isBound(row.key) ? "~ "
-                                                                                     : "";
-        drawTextBlack(x_ + kMargin, middle, marker + row.key.type + " " + row.key.name, kTextLeftMiddle);
+        drawTextBlack(x_ + kMargin, middle, rowMarker(row.key) + row.key.type + " " + row.key.name, kTextLeftMiddle);
         if (row.key.type == "blendmode") {
             const auto factor = democore::parameterValueText(row.key);
             drawTextBlack(x_ + valueLeft(), middle, factor ? *factor : "(no name)", kTextLeftMiddle);

@@ -2,7 +2,8 @@
 // place while the production plays, and "save" to write the changed values back into the script.
 // Floats and ints have a slider over a range around their value that widens when the pointer is
 // dragged past an end; vectors, ranges and colours a slider per number; bools a check box;
-// strings a text field.
+// strings a text field. A row of numbers has a key button: the row then follows a curve over
+// demo time, and moving its sliders sets keys at now.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "gui/gui_window.h"
 #include "params/param_key.h"
+#include "params/param_namespace.h"
 
 namespace demogui {
 
@@ -40,6 +42,8 @@ private:
         democore::ParamKey key;
         bool shown = false;
         std::array<GUISlider*, kMaxComponents> sliders{};
+        // Sets a key at now (numbers that can follow curves only).
+        GUIButton* keyButton = nullptr;
         GUICheckbox* checkbox = nullptr;
         GUITextField* field = nullptr;
         // The numbers (or text) last put into the widgets or taken from them.
@@ -56,6 +60,10 @@ private:
     void bindRows();
     void bindRow(Row& row, const democore::ParamKey& key, int top);
     void syncRow(Row& row);
+    // The author moved sliders of the row: a row that follows curves gets keys at now, any other
+    // row the values.
+    void applyMoved(Row& row, democore::ParamNamespace& space, const std::vector<float>& shown);
+    void keyRow(const std::string& button);
     void widenWhileDragging();
     // While a slider is dragged it alone hears the pointer, also where it passes over others.
     bool acceptsPointer(const GUIWidget& child) const override;

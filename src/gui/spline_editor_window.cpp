@@ -27,6 +27,7 @@
 #include "script/loaded_script.h"
 #include "splines/spline_file.h"
 #include "splines/spline_registry.h"
+#include "splines/spline_drafts.h"
 #include "splines/spline_reload.h"
 
 namespace demogui {
@@ -211,12 +212,27 @@ void SplineEditorWindow::chooseListedSpline() {
     listStale_ = true;
     if (std::filesystem::exists(SplineRegistry::pathFor(name))) {
         reloadSpline();
-        return;
+    } else {
+        removeAllPoints();
+        fitValueRange();
+        markSaved();
+        showInfo("no file for " + name + " yet: add points and save");
     }
-    removeAllPoints();
+    takeKeys();
+}
+
+void SplineEditorWindow::takeKeys() {
+    const demomath::Spline* draft = demomath::SplineDrafts::instance().find(spline_.name());
+    if (draft == nullptr) return;
+    // The keys set in the parameter view are this curve's unsaved changes; saving here writes them.
+    const float low = spline_.minValue();
+    const float high = spline_.maxValue();
+    spline_ = *draft;
+    spline_.setClamp(low, high);
+    selectedPoint_ = -1;
+    splineType_->setSelected(spline_.type());
     fitValueRange();
-    markSaved();
-    showInfo("no file for " + name + " yet: add points and save");
+    showInfo(spline_.name() + " has keys from the parameter view, not saved yet");
 }
 
 void SplineEditorWindow::refreshButtonStates() {
@@ -401,6 +417,8 @@ void SplineEditorWindow::saveSpline() {
     }
     markSaved();
     listStale_ = true;
+    // The file now holds the curve, keys from the parameter view included (taken when chosen).
+    demomath::SplineDrafts::instance().discard(spline_.name());
     // Parameters that follow this spline take the saved curve from their next read on.
     democore::Params::instance().renewBindings({"spline", spline_.name()});
     showInfo("saved spline to " + path);

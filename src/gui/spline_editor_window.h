@@ -97,6 +97,8 @@ private:
     void refreshSplineList();
     // A row chosen in the list: that spline's file is loaded for editing (a spline the script
     // binds but nobody has drawn yet starts empty). Refused while the spline has unsaved changes.
+    // The keys the parameter view set on the chosen spline become the editor's unsaved changes.
+    void takeKeys();
     void chooseListedSpline();
     // Greys out what cannot act now: "delete point" without a selection, saving without points.
     void refreshButtonStates();

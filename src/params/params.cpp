@@ -192,6 +192,12 @@ void Params::renewBindings(const ParamBinding& binding) {
     }
 }
 
+void Params::bringToNow(const ParamKey& key) {
+    if (!bound_.contains(key)) return;
+    withBindable(namespaceNamed(key.space), key,
+                 [&](auto& value) { (void)animated(value, key.space, key.type.c_str(), key.name); });
+}
+
 std::vector<ParamKey> Params::boundKeys() const {
     std::vector<ParamKey> keys;
     for (const auto& [key, bound] : bound_) keys.push_back(key);

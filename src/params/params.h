@@ -76,6 +76,9 @@ public:
     // named source over demo time: every read gives its value at the current demo time. While the
     // source has no value (a missing spline) the component keeps its last value, 0 at first.
     void bind(const ParamKey& key, std::size_t component, const ParamBinding& binding);
+    // Brings the stored value of a bound parameter to the current demo time, as a read would
+    // (for views that show it while no scene reads it).
+    void bringToNow(const ParamKey& key);
     // The bindings of a parameter by component (empty when it has none).
     std::vector<std::optional<ParamBinding>> bindingsOf(const ParamKey& key) const;
     bool isBound(const ParamKey& key) const { return bound_.contains(key); }

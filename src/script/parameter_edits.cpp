@@ -33,15 +33,10 @@ ParameterEdits& ParameterEdits::instance() {
 }
 
 void ParameterEdits::note(const ParamKey& key) {
-    // Its line holds a binding, not a number: a value written over it would cut the curve off.
-    if (Params::instance().isBound(key)) {
-        Log::line(key.type, " ", key.space, ".", key.name, " follows a spline: change the spline, not the value");
-        return;
-    }
     std::optional<ParameterEdit> edit = currentEdit(key);
     const ParamNamespace* space = namespaceOf(key);
     if (!edit || space == nullptr) return;
-    Entry entry{std::move(*edit), {}, {}};
+    Entry entry{std::move(*edit), {}, {}, Params::instance().bindingsOf(key)};
     if (key.type == "string") {
         entry.text = space->strings.at(key.name);
     } else if (const auto numbers = parameterComponents(*space, key)) {
@@ -65,6 +60,9 @@ void ParameterEdits::reapply() {
     int kept = 0;
     for (const auto& [key, entry] : entries_) {
         if (!restore(key, entry.numbers, entry.text)) continue;
+        for (std::size_t i = 0; i < entry.bindings.size(); ++i) {
+            if (entry.bindings[i]) Params::instance().bind(key, i, *entry.bindings[i]);
+        }
         ++kept;
         if (definingLine(key) != entry.edit.line) {
             Log::line("the line of ", key.space, " ", key.type, " ", key.name, " changed in ", path,
@@ -75,9 +73,11 @@ void ParameterEdits::reapply() {
               " over the values read from ", path);
 }
 
-ParameterSaveResult ParameterEdits::save() {
+ParameterSaveResult ParameterEdits::save(const std::set<ParamKey>& holdBack) {
     std::vector<ParameterEdit> edits;
-    for (const auto& [key, entry] : entries_) edits.push_back(entry.edit);
+    for (const auto& [key, entry] : entries_) {
+        if (!holdBack.contains(key)) edits.push_back(entry.edit);
+    }
     ParameterSaveResult result = saveParameterEdits(edits);
     for (const ParamKey& key : result.savedKeys) entries_.erase(key);
     return result;

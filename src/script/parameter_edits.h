@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "params/param_key.h"
+#include "params/timed_value.h"
 #include "script/parameter_save.h"
 
 namespace democore {
@@ -19,7 +21,8 @@ public:
     static ParameterEdits& instance();
 
     // Records the parameter's value as it stands in the store now as an unsaved change, made
-    // against its line as the latest load read it. Nothing for a parameter the store lacks.
+    // against its line as the latest load read it; components bound to curves are recorded as
+    // their bindings. Nothing for a parameter the store lacks.
     void note(const ParamKey& key);
     bool contains(const ParamKey& key) const { return entries_.count(key) > 0; }
     std::set<ParamKey> keys() const;
@@ -29,8 +32,9 @@ public:
     // After a load: the unsaved values over the values just read. One whose parameter the
     // script no longer defines waits for a load that has it again.
     void reapply();
-    // Writes them into the script; those written are unsaved no more, the others stay.
-    ParameterSaveResult save();
+    // Writes them into the script, but those held back; those written are unsaved no more, the
+    // others stay.
+    ParameterSaveResult save(const std::set<ParamKey>& holdBack = {});
     // At the end of a run: the script with every unsaved value to "<script>.unsaved" (nothing
     // when there is none).
     RecoveryResult writeRecovery() const;
@@ -43,6 +47,8 @@ private:
         // The value as the store holds it: numbers for the number types, text for a string.
         std::vector<float> numbers;
         std::string text;
+        // The components bound to curves (keyed in the parameter view), bound again after a load.
+        std::vector<std::optional<ParamBinding>> bindings;
     };
     std::map<ParamKey, Entry> entries_;
 };

@@ -70,7 +70,17 @@ std::optional<std::string> editedLine(std::string_view raw, const ValueEdit& edi
     const auto count = valueTokenCount(toLowerAscii(edit.type));
     const std::size_t available = tokens.size() > kFirstValue ? tokens.size() - kFirstValue : 0;
     std::string result(raw);
-    if (count && available < *count) return std::nullopt;
+    // A component bound to a curve ("spline rise") takes two tokens.
+    std::optional<std::size_t> spanned;
+    if (count) {
+        std::size_t at = kFirstValue;
+        std::size_t components = 0;
+        for (; components < *count && at < tokens.size(); ++components) {
+            at += toLowerAscii(tokens[at].text) == "spline" ? 2 : 1;
+        }
+        if (components < *count || at > tokens.size()) return std::nullopt;
+        spanned = at - kFirstValue;
+    }
     // A line break in the value would split the line and move every line after it.
     std::string value = edit.value;
     for (char& c : value) {
@@ -82,7 +92,7 @@ std::optional<std::string> editedLine(std::string_view raw, const ValueEdit& edi
         result.insert(tokens.back().rawEnd, " " + value);
         return result;
     }
-    const std::size_t last = kFirstValue + (count ? *count : available) - 1;
+    const std::size_t last = kFirstValue + (spanned ? *spanned : available) - 1;
     const std::size_t begin = tokens[kFirstValue].rawBegin;
     result.replace(begin, tokens[last].rawEnd - begin, value);
     return result;

@@ -29,7 +29,8 @@ struct ValueEditResult {
 };
 
 // Replaces the value tokens of each edited line: the tokens the reader takes as the value
-// (one, two, three or four numbers by type; everything after "=" for a string), found as the
+// (one, two, three or four numbers by type, a component bound to a curve being the two tokens
+// "spline NAME"; everything after "=" for a string), found as the
 // reader finds them (";" and TAB removed, blanks separate). Other bytes stay as they were.
 ValueEditResult replaceParameterValues(const std::string& text, const std::vector<ValueEdit>& edits);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "params/param_components.h"
 #include "params/params.h"
 #include "script/number_format.h"
 
@@ -90,10 +91,21 @@ std::optional<std::string> parameterValueText(const ParamNamespace& space, const
 }
 
 std::optional<std::string> parameterValueText(const ParamKey& key) {
-    const auto& spaces = Params::instance().namespaces();
-    const auto space = spaces.find(key.space);
-    if (space == spaces.end()) return std::nullopt;
-    return parameterValueText(space->second, key.type, key.name);
+    const Params& params = Params::instance();
+    const auto space = params.namespaces().find(key.space);
+    if (space == params.namespaces().end()) return std::nullopt;
+    const auto bindings = params.bindingsOf(key);
+    if (bindings.empty()) return parameterValueText(space->second, key.type, key.name);
+    // A bound component is written as its binding, so that the curve survives the write.
+    const auto numbers = parameterComponents(space->second, key);
+    if (!numbers) return std::nullopt;
+    std::string text;
+    for (std::size_t i = 0; i < numbers->size(); ++i) {
+        if (i > 0) text += ' ';
+        const bool bound = i < bindings.size() && bindings[i];
+        text += bound ? bindings[i]->kind + " " + bindings[i]->name : formatNumber((*numbers)[i]);
+    }
+    return text;
 }
 
 }  // namespace democore

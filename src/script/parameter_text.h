@@ -29,7 +29,8 @@ const char* blendFactorName(int factor);
 // no such parameter, or a blend factor that the script cannot name.
 std::optional<std::string> parameterValueText(const ParamNamespace& space, const std::string& type,
                                               const std::string& name);
-// The same, looked up in the store.
+// The same, looked up in the store; a component bound to a curve is written as its binding
+// ("1 spline rise 0").
 std::optional<std::string> parameterValueText(const ParamKey& key);
 
 }  // namespace democore

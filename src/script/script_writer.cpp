@@ -17,9 +17,9 @@ void appendNamespace(const std::string& name, const ParamNamespace& space, std::
     lines.push_back("{");
     for (const char* type : kParameterTypes) {
         for (const std::string& key : parameterNames(space, type)) {
-            // Blend modes are written by name so that they read back; a factor the script cannot
-            // name cannot be kept.
-            const auto value = parameterValueText(space, type, key);
+            // Blend modes are written by name so that they read back (a factor the script cannot
+            // name cannot be kept), and bound components as their bindings.
+            const auto value = parameterValueText(ParamKey{name, type, key});
             lines.push_back(value ? parameterLine(type, key, *value) : "\tblendmodes not supported sorry");
         }
     }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/asset_use.h"
+#include "splines/spline_drafts.h"
 #include "splines/spline_registry.h"
 #include "splines/spline_reload.h"
 
@@ -22,6 +23,10 @@ private:
 
 democore::TimedValueFound splineTimedValue(const std::string& name) {
     if (!SplineRegistry::isPlainName(name)) return {nullptr, "\"" + name + "\" is not a spline file name"};
+    // Keys set in the running program and not saved yet come before the file.
+    if (const Spline* draft = SplineDrafts::instance().find(name); draft != nullptr && draft->pointCount() > 0) {
+        return {std::make_shared<SplineValue>(*draft), {}};
+    }
     Spline spline;
     spline.setName(name);
     // The editor's 0 to 1 is a view, not a limit of what a parameter may be.

@@ -8,7 +8,7 @@
 
 namespace demomath {
 
-// The spline "data/splines/<name>.txt" as it is on disk now, unclamped: a bound parameter takes
+// The spline "data/splines/<name>.txt" as it is on disk now (or its unsaved draft), unclamped: a bound parameter takes
 // whatever values its curve holds. Nothing, with the reason, when the name is not a plain file
 // name or the file is missing, unreadable or holds no points.
 democore::TimedValueFound splineTimedValue(const std::string& name);

@@ -82,9 +82,10 @@ TEST(UnsavedWorkE2E, ASliderStaysMovedOverAReloadIsSavedAndWhatIsLeftIsKeptAtEsc
     Child child(probeProgram(), programArgs(), {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
     showView(display, "3");
 
-    // On 800 x 600 the parameter window's first row (the float) has its slider from x 348 to
-    // 585 over 0 to 1, at y 60 to 75; "save" is at the window's top right.
-    clickAt(display, 526, 67);  // three quarters along
+    // On 800 x 600 the parameter window's first row (the float) has its key button at x 347 to
+    // 377 and its slider from x 382 to 585 over 0 to 1, at y 60 to 75; "save" is at the window's
+    // top right.
+    clickAt(display, 534, 67);  // three quarters along
     // A shader saved in an editor: the watch reloads the script and the shaders.
     writeFile("data/shaders/flat.fs.new", "void main() { gl_FragColor = vec4(0.5); }\n");
     fs::rename("data/shaders/flat.fs.new", "data/shaders/flat.fs");
@@ -106,7 +107,7 @@ TEST(UnsavedWorkE2E, ASliderStaysMovedOverAReloadIsSavedAndWhatIsLeftIsKeptAtEsc
     EXPECT_NEAR(glowIn(saved), 0.75f, 0.05f) << saved;
 
     // Moved again, not saved, and the run ends.
-    clickAt(display, 348, 67);
+    clickAt(display, 382, 67);
     xdotool(display, "key Escape");
     ASSERT_EQ(child.wait(), 0);
     EXPECT_EQ(readFile("data/script.txt"), saved) << "the script itself is not touched at the end";

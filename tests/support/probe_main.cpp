@@ -11,6 +11,7 @@
 #include "core/demo_system.h"
 #include "base/log.h"
 #include "core/sound.h"
+#include "params/params.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ using democore::Log;
 
 class ProbeScene : public democore::Scene {
 public:
-    ProbeScene(std::string name, float r, float g, float b) : name_(std::move(name)), r_(r), g_(g), b_(b) {}
+    ProbeScene(std::string name, float r, float g, float b, std::string reads = {})
+        : name_(std::move(name)), reads_(std::move(reads)), r_(r), g_(g), b_(b) {}
     void init() override { Log::line("probe ", name_, " init"); }
     void release() override { Log::line("probe ", name_, " release"); }
     void update() override { ++updates_; }
@@ -27,8 +29,12 @@ public:
         DemoSystem& system = DemoSystem::instance();
         const democore::SoundStream* music = system.music();
         const int position = music != nullptr ? static_cast<int>(music->getPosition()) : -1;
+        // A scene that reads a parameter says what it read, as the production's scenes would use it.
+        const std::string read =
+            reads_.empty() ? std::string()
+                           : " " + reads_ + "=" + std::to_string(democore::Params::instance().getFloat("probe", reads_));
         Log::line("probe ", name_, " draw t=", system.getTime(), " updates=", updates_, " progress=", progress,
-                  " music=", position);
+                  " music=", position, read);
         // The whole frame in the scene's colour, scaled by progress so frames differ over time.
         const float shade = 0.5f + 0.5f * progress;
         glDisable(GL_DEPTH_TEST);
@@ -47,6 +53,7 @@ public:
 
 private:
     std::string name_;
+    std::string reads_;
     float r_, g_, b_;
     int updates_ = 0;
 };
@@ -59,5 +66,7 @@ int main(int argc, char** argv) {
         demo.addScene("green", std::make_unique<ProbeScene>("green", 0.0f, 1.0f, 0.0f));
         demo.addScene("blue", std::make_unique<ProbeScene>("blue", 0.0f, 0.0f, 1.0f));
         demo.addScene("white", std::make_unique<ProbeScene>("white", 1.0f, 1.0f, 1.0f));
+        // Grey, reading the float "level" of the namespace "probe".
+        demo.addScene("level", std::make_unique<ProbeScene>("level", 0.5f, 0.5f, 0.5f, "level"));
     });
 }
