@@ -24,10 +24,8 @@ int keyNear(const Spline& spline, int timeMs) {
 void setKey(Spline& spline, int timeMs, float value) {
     const int near = keyNear(spline, timeMs);
     if (near >= 0) {
-        // Both points of a split pair sit at one time: the one after the jump is the key.
-        const bool pairFollows = spline.isValidIndex(near + 1) && spline.point(near).split &&
-                                 spline.point(near + 1).time == spline.point(near).time;
-        spline.setValue(pairFollows ? near + 1 : near, value);
+        // Of a split pair, the first point: the value the curve reaches at the jump.
+        spline.setValue(near, value);
         return;
     }
     spline.addPoint(timeMs, value);

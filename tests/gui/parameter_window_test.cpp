@@ -3,6 +3,7 @@
 // "save" writing the changed values into the script, also after reloads.
 #include <gtest/gtest.h>
 
+#include "core/demo_system.h"
 #include "core/inert_production.h"
 #include "core/sync_registry.h"
 #include "gfx/texture_manager.h"
@@ -17,6 +18,8 @@
 #include "script/parameter_edits.h"
 #include "script/parameter_lines.h"
 #include "script/script_loader.h"
+#include "splines/spline_drafts.h"
+#include "splines/spline_values.h"
 #include "support/log_capture.h"
 #include "support/scratch_folder.h"
 
@@ -74,6 +77,9 @@ protected:
         democore::SyncRegistry::instance().clearAll();
         democore::TextureManager::instance().reset();
         democore::ParameterEdits::instance().clear();
+        Params::instance().setTimedValueSource({});
+        demomath::SplineDrafts::instance().clear();
+        democore::DemoSystem::instance().reset();
     }
     static void load() {
         democore::InertProduction production;
@@ -160,6 +166,50 @@ TEST_F(ParameterWindowTest, MovingWidgetsChangesTheLiveParametersAtOnce) {
                                                     {"alpha", "vector3", "pos"},
                                                     {"alpha", "bool", "visible"},
                                                     {"alpha", "string", "title"}}));
+}
+
+TEST_F(ParameterWindowTest, AKeyedRowFollowsItsCurveAndItsSliderSetsKeysAtNow) {
+    democore::DemoSystem& system = democore::DemoSystem::instance();
+    system.useFixedStep(10);  // the clock stands still between frames of the test
+    params.setTimedValueSource(demomath::splineValueSource());
+    // Rows of numbers that can follow curves have a key button; ints, bools and strings none.
+    const struct {
+        int row;
+        bool key;
+    } buttons[] = {{0, true}, {1, false}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const auto& b : buttons) {
+        const demogui::GUIWidget* key = window.findChild("button_key_row" + std::to_string(b.row));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->width() > 0, b.key) << "row " << b.row;
+    }
+
+    const ParamKey glowKey{"alpha", "float", "glow"};
+    system.seekTo(0);
+    click("button_key_row0");
+    EXPECT_TRUE(params.isBound(glowKey));
+    EXPECT_TRUE(democore::ParameterEdits::instance().contains(glowKey));
+    system.seekTo(1000);
+    GUISlider* glow = slider(0, 0);
+    frame(pressAt(glow->x() + (glow->width() - 1) * 3 / 4, glow->y() + 2));
+    frame(releaseAt(glow->x() + (glow->width() - 1) * 3 / 4, glow->y() + 2));
+    const demomath::Spline* curve = demomath::SplineDrafts::instance().find("alpha_glow");
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->pointCount(), 2);
+    EXPECT_EQ(curve->point(0).time, 0);
+    EXPECT_FLOAT_EQ(curve->point(0).value, 0.5f);
+    EXPECT_EQ(curve->point(1).time, 1000);
+    EXPECT_NEAR(curve->point(1).value, 0.75f, 0.01f);
+
+    // Half way between the keys the row shows the curve's value there, and moving the slider
+    // adds a key at now rather than changing a value.
+    system.seekTo(500);
+    frame(at(0, 0));
+    EXPECT_NEAR(glow->getValue(), 0.625f, 0.01f);
+    frame(pressAt(glow->x(), glow->y() + 2));
+    frame(releaseAt(glow->x(), glow->y() + 2));
+    EXPECT_EQ(curve->pointCount(), 3);
+    EXPECT_NEAR(params.getFloat("alpha", "glow"), 0.0f, 0.01f);
+    EXPECT_EQ(window.changed(), (std::set<ParamKey>{glowKey})) << "one unsaved line, the binding";
 }
 
 TEST_F(ParameterWindowTest, DraggingPastAnEndWidensTheRange) {

@@ -86,6 +86,14 @@ TEST(ParameterLines, ValueTokensAreFoundAsTheReaderFindsThem) {
         {"string empty =", {1, "string", "empty", "now full"}, "string empty = now full"},
         {"string title = a b", {1, "string", "title", "line\nbreak"}, "string title = line break"},
         {"float x = 1\r", {1, "float", "x", "2"}, "float x = 2\r"},
+        // Components bound to curves are two tokens each, in either direction.
+        {"float glow = 0.5 ; note", {1, "float", "glow", "spline g"}, "float glow = spline g ; note"},
+        {"float glow = SPLINE g ; note", {1, "float", "glow", "0.5"}, "float glow = 0.5 ; note"},
+        {"vector3 p = 2 spline rise 0 ; up", {1, "vector3", "p", "spline a spline b spline c"},
+         "vector3 p = spline a spline b spline c ; up"},
+        {"range r = spline lo 3 9", {1, "range", "r", "1 spline hi"}, "range r = 1 spline hi 9"},
+        {"vector3 p = 2 spline rise", {1, "vector3", "p", "1 2 3"}, nullptr},  // a component short
+        {"float glow = spline", {1, "float", "glow", "1"}, nullptr},           // a binding without its name
         {"float x = 1", {1, "float", "y", "2"}, nullptr},        // another parameter
         {"int x = 1", {1, "float", "x", "2"}, nullptr},          // another type
         {"vector3 v = 1 2", {1, "vector3", "v", "1 2 3"}, nullptr},  // not the whole value

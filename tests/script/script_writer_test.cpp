@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "gfx/texture_manager.h"
@@ -174,6 +175,25 @@ TEST_F(ScriptWriter, TheLoaderReadsEveryParameterAndTextureOptionBack) {
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->mipmap);
     EXPECT_FALSE(hand->wrap);
+}
+
+TEST_F(ScriptWriter, ComponentsThatFollowCurvesAreWrittenAsTheirBindingsAndReadBackSo) {
+    Params& params = Params::instance();
+    params.addVector3("velmora", "wind", {1, 0.25f, -2});
+    params.addFloat("velmora", "glow", 0.5f);
+    params.bind({"velmora", "vector3", "wind"}, 1, {"spline", "rise"});
+    params.bind({"velmora", "float", "glow"}, 0, {"spline", "breath"});
+    const std::vector<std::string> written = scriptLines();
+    EXPECT_NE(std::find(written.begin(), written.end(), "\tvector3 wind = 1 spline rise -2"), written.end());
+    EXPECT_NE(std::find(written.begin(), written.end(), "\tfloat glow = spline breath"), written.end());
+    ASSERT_TRUE(saveScript("saved.txt"));
+
+    (void)loadInto("saved.txt");
+    EXPECT_EQ(scriptLines(), written);
+    const auto wind = Params::instance().bindingsOf({"velmora", "vector3", "wind"});
+    ASSERT_EQ(wind.size(), 2u);
+    EXPECT_FALSE(wind[0]);
+    EXPECT_EQ(wind[1], (ParamBinding{"spline", "rise"}));
 }
 
 TEST_F(ScriptWriter, TheFixedBlendLineIsReportedOnReadingAndDropsOnlyThatParameter) {
