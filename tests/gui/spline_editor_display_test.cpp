@@ -22,6 +22,7 @@
 #include "base/text_file.h"
 #include "params/params.h"
 #include "script/loaded_script.h"
+#include "splines/spline_drafts.h"
 #include "splines/spline_file.h"
 #include "splines/spline_values.h"
 #include "support/log_capture.h"
@@ -675,6 +676,7 @@ class EditorChoiceTest : public EditorFileTest {
 protected:
     void TearDown() override {
         democore::Params::instance().reset();
+        demomath::SplineDrafts::instance().clear();
         EditorFileTest::TearDown();
     }
     demogui::GUIListBox& list() { return widget<demogui::GUIListBox>("listbox_splines"); }
@@ -794,4 +796,25 @@ TEST_F(EditorChoiceTest, SavingAFollowedSplineChangesTheParameterAtOnce) {
     click("button_savespline");
     EXPECT_NEAR(params.getFloat("velmora", "handalpha"), 0.25f, 0.002f);
     democore::DemoSystem::instance().clock().setTime(0);
+}
+
+// Keys set in the parameter view and not saved: choosing their spline shows them as the editor's
+// unsaved changes, and saving there writes them and leaves no draft behind.
+TEST_F(EditorChoiceTest, KeysFromTheParameterViewAreTheChosenSplinesUnsavedChanges) {
+    democore::Params& params = democore::Params::instance();
+    params.setTimedValueSource(demomath::splineValueSource());
+    params.addFloat("velmora", "handalpha", 0.0f);
+    params.bind({"velmora", "float", "handalpha"}, 0, {"spline", "handalpha"});
+    writeFile("handalpha", "controlpoint 0 = 100 0.5 false -1\ncontrolpoint 1 = 900 0.5 false -1\n");
+    demomath::setKey(demomath::SplineDrafts::instance().open("handalpha"), 500, 0.75f);
+
+    scriptReloaded();
+    choose(1);
+    ASSERT_EQ(editor->spline().name(), "handalpha");
+    EXPECT_EQ(times(), (std::vector<int>{100, 500, 900}));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    EXPECT_EQ(message(), "handalpha has keys from the parameter view, not saved yet");
+    click("button_savespline");
+    EXPECT_NE(file("handalpha").find("controlpoint 1 = 500 0.75 false -1"), std::string::npos) << file("handalpha");
+    EXPECT_FALSE(demomath::SplineDrafts::instance().contains("handalpha"));
 }
