@@ -186,11 +186,9 @@ void ParameterWindow::bindRows() {
 }
 
 void ParameterWindow::bindRow(Row& row, const ParamKey& key, int top) {
-    int left = valueLeft();
-    if (democore::canKey(key.type)) {
-        place(row.keyButton, left, top, keyWidth());
-        left += keyWidth() + kGap;
-    }
+    // The key buttons have a column of their own, so the values of every row line up.
+    if (democore::canKey(key.type)) place(row.keyButton, valueLeft(), top, keyWidth());
+    const int left = valueLeft() + keyWidth() + kGap;
     const int width = width_ - left - kMargin;
     if (key.type == "bool") {
         place(row.checkbox, left, top, lineHeight(1) + 6);
@@ -399,7 +397,7 @@ void ParameterWindow::draw() {
         drawTextBlack(x_ + kMargin, middle, rowMarker(row.key) + row.key.type + " " + row.key.name, kTextLeftMiddle);
         if (row.key.type == "blendmode") {
             const auto factor = democore::parameterValueText(row.key);
-            drawTextBlack(x_ + valueLeft(), middle, factor ? *factor : "(no name)", kTextLeftMiddle);
+            drawTextBlack(x_ + valueLeft() + keyWidth() + kGap, middle, factor ? *factor : "(no name)", kTextLeftMiddle);
         }
     }
     drawChildren();
