@@ -86,12 +86,6 @@ const demomath::Spline* savedSpline(const std::string& name) {
     return &(read[name] = std::move(fresh)).spline;
 }
 
-ParamNamespace* namespaceOf(const ParamKey& key) {
-    auto& spaces = Params::instance().editableNamespaces();
-    const auto found = spaces.find(key.space);
-    return found == spaces.end() ? nullptr : &found->second;
-}
-
 }  // namespace
 
 bool canKey(const std::string& type) {
@@ -112,7 +106,7 @@ std::string newSplineName(const ParamKey& key, std::size_t component) {
 }
 
 void keyComponent(const ParamKey& key, std::size_t component, int timeMs, float value) {
-    if (!canKey(key.type) || namespaceOf(key) == nullptr || component >= componentCount(key.type)) return;
+    if (!canKey(key.type) || Params::instance().editableNamespace(key.space) == nullptr || component >= componentCount(key.type)) return;
     Params& params = Params::instance();
     std::optional<std::string> spline = splineOf(key, component);
     const bool newBinding = !spline;
@@ -136,7 +130,7 @@ void keyComponent(const ParamKey& key, std::size_t component, int timeMs, float 
 }
 
 void keyParameter(const ParamKey& key, int timeMs) {
-    ParamNamespace* space = namespaceOf(key);
+    ParamNamespace* space = Params::instance().editableNamespace(key.space);
     if (!canKey(key.type) || space == nullptr) return;
     Params::instance().bringToNow(key);
     const auto values = parameterComponents(*space, key);

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/demo_system.h"
 #include "gfx/debug_text.h"
+#include "gui/edit_history.h"
 #include "gui/gui_context.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_draw.h"
@@ -10,6 +11,7 @@
 #include "gui/input_snapshot.h"
 #include "gui/notice_box.h"
 #include "platform/virtual_keys.h"
+#include "script/loaded_script.h"
 
 namespace demogui {
 namespace {
@@ -34,7 +36,11 @@ GUIManager& GUIManager::instance() {
 
 GUIManager* GUIManager::existing() { return holder().get(); }
 
-void GUIManager::resetForTests() { holder().reset(); }
+void GUIManager::resetForTests() {
+    holder().reset();
+    // Its steps would put states back into windows that are gone.
+    EditHistory::instance().clear();
+}
 
 GUIManager::GUIManager() = default;
 GUIManager::~GUIManager() = default;
@@ -110,10 +116,38 @@ bool GUIManager::handleInput() {
         return true;
     }
     switchViewFromKeys();
+    followScriptReloads();
+    // A field being typed into takes Ctrl+Z as its own.
+    if (!fieldFocused_) undoFromKeys();
     bool anyFocus = false;
     // Every window of the view gets the frame, also after one has answered true.
     for (GUIWindow* member : viewWindows(currentView_)) anyFocus = member->handleInput() || anyFocus;
+    fieldFocused_ = anyFocus;
     return anyFocus;
+}
+
+void GUIManager::followScriptReloads() {
+    const democore::LoadedScript& script = democore::LoadedScript::latest();
+    if (script.generation == seenGeneration_) return;
+    // The first load is where the history starts, not a reload.
+    if (seenGeneration_ >= 0) EditHistory::instance().cut("the reload of " + script.path);
+    seenGeneration_ = script.generation;
+}
+
+void GUIManager::undoFromKeys() {
+    const InputSnapshot& s = input();
+    if (!s.anyKeyHit || !s.isKeyDown(platform::vk::Control)) return;
+    const bool shift = s.isKeyDown(platform::vk::Shift);
+    std::string message;
+    if (s.keyCode == platform::vk::letter('Z') && !shift) {
+        message = EditHistory::instance().undo();
+    } else if ((s.keyCode == platform::vk::letter('Z') && shift) || s.keyCode == platform::vk::letter('Y')) {
+        message = EditHistory::instance().redo();
+    } else {
+        return;
+    }
+    democore::Log::line(message);
+    for (GUIWindow* member : viewWindows(currentView_)) member->showStatus(message);
 }
 
 void GUIManager::switchViewFromKeys() {

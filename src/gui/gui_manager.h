@@ -64,11 +64,17 @@ private:
     void build();
     void place(GUIWindow& window, const WindowRect& rect);
     void switchViewFromKeys();
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; the message goes to the view's message lines.
+    void undoFromKeys();
+    // A reload of the script cuts the history.
+    void followScriptReloads();
     // What the windows of the view and the open dialog cover on the screen.
     std::vector<WindowRect> takenRects() const;
     void handleDialogInput();
 
     int currentView_ = 1;
+    int seenGeneration_ = -1;
+    bool fieldFocused_ = false;
     std::array<std::unique_ptr<GUIWindow>, kWindowIdCount> windows_;
     std::vector<std::unique_ptr<GUIWindow>> addedWindows_;
     std::array<std::vector<GUIWindow*>, 3> views_;

@@ -162,6 +162,10 @@ void GUIWindow::showError(const std::string& message) {
 
 void GUIWindow::showInfo(const std::string& message) {
     democore::Log::line(message);
+    showStatus(message);
+}
+
+void GUIWindow::showStatus(const std::string& message) {
     if (GUITextField* field = findChild<GUITextField>("actioninfotextfield")) field->setText(message);
 }
 

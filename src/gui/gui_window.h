@@ -70,6 +70,8 @@ public:
     void showError(const std::string& message);
     // Logged and shown in the same child.
     void showInfo(const std::string& message);
+    // The message in the window's message line, if it has one, without logging it.
+    void showStatus(const std::string& message);
 
     GUIManager* manager() const { return manager_; }
     GUIWidget* focus() const { return focus_; }

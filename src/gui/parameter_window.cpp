@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "authoring/parameter_keys.h"
+#include "authoring/parameter_state.h"
 #include "core/demo_system.h"
+#include "gui/edit_history.h"
 #include "gui/gui_button.h"
 #include "gui/gui_checkbox.h"
 #include "gui/gui_context.h"
@@ -50,12 +52,6 @@ void place(GUIWidget* widget, int x, int y, int width) {
 std::string sliderLabel(const std::string& type, float value) {
     return type == "int" ? democore::formatNumber(static_cast<int>(std::lround(value)))
                          : democore::formatNumber(value);
-}
-
-democore::ParamNamespace* namespaceNamed(const std::string& name) {
-    auto& spaces = democore::Params::instance().editableNamespaces();
-    const auto found = spaces.find(name);
-    return found == spaces.end() ? nullptr : &found->second;
 }
 
 // "*" unsaved (a value, a binding or keys); "~" follows a curve over time (its sliders show the
@@ -127,6 +123,8 @@ void ParameterWindow::followReloads() {
     const int generation = democore::LoadedScript::latest().generation;
     if (generation == seenGeneration_) return;
     seenGeneration_ = generation;
+    // Undo does not reach across a reload, so a change under way when it came is not a step.
+    changing_ = false;
     // The load has put the unsaved values back over the file's; the rows show the store.
     refreshEntries();
 }
@@ -141,7 +139,7 @@ void ParameterWindow::refreshEntries() {
         first_ = 0;
     }
     entries_.clear();
-    if (const democore::ParamNamespace* space = namespaceNamed(space_)) {
+    if (const democore::ParamNamespace* space = democore::Params::instance().editableNamespace(space_)) {
         for (const char* type : democore::kParameterTypes) {
             for (const std::string& name : democore::parameterNames(*space, type)) entries_.push_back({space_, type, name});
         }
@@ -208,7 +206,7 @@ void ParameterWindow::bindRow(Row& row, const ParamKey& key, int top) {
 // Whichever side changed since the last frame wins: the widgets when the author moved them,
 // the store when something else (a reload) changed it.
 void ParameterWindow::syncRow(Row& row) {
-    democore::ParamNamespace* space = namespaceNamed(row.key.space);
+    democore::ParamNamespace* space = democore::Params::instance().editableNamespace(row.key.space);
     if (space == nullptr) return;
     if (row.key.type == "string") {
         const auto found = space->strings.find(row.key.name);
@@ -318,12 +316,50 @@ std::set<democore::ParamKey> ParameterWindow::changed() const { return democore:
 
 bool ParameterWindow::handleInput() {
     followReloads();
+    beginChange();
     const bool focused = GUIWindow::handleInput();
     widenWhileDragging();
     for (Row& row : rows_) {
         if (row.shown) syncRow(row);
     }
+    endChange();
     return focused;
+}
+
+void ParameterWindow::beginChange() {
+    const InputSnapshot& s = input();
+    if (changing_ || !s.leftPressed || !contains(mouseX(), mouseY())) return;
+    // Whatever the press leads to (a drag, a click, typing into a field) is one step.
+    changing_ = true;
+    before_.clear();
+    for (const Row& row : rows_) {
+        if (row.shown) before_.push_back(democore::captureParameter(row.key));
+    }
+}
+
+void ParameterWindow::endChange() {
+    if (!changing_ || input().leftDown || focus() != nullptr) return;
+    changing_ = false;
+    std::vector<democore::ParameterState> before;
+    std::vector<democore::ParameterState> after;
+    for (democore::ParameterState& earlier : before_) {
+        democore::ParameterState now = democore::captureParameter(earlier.key);
+        democore::matchDrafts(earlier, now);
+        if (democore::sameState(earlier, now)) continue;
+        before.push_back(std::move(earlier));
+        after.push_back(std::move(now));
+    }
+    before_.clear();
+    if (before.empty()) return;
+    // A row that follows curves changes by its keys.
+    const bool keyed = !after.front().bindings.empty();
+    const ParamKey& key = after.front().key;
+    const std::string what = (keyed ? "keys of " : "the value of ") + key.space + "." + key.name;
+    const auto restore = [](const std::vector<democore::ParameterState>& states) {
+        for (const democore::ParameterState& state : states) democore::restoreParameter(state);
+    };
+    EditHistory::instance().record(
+        {what, [before, restore] { restore(before); }, [after, restore] { restore(after); }});
 }
 
 void ParameterWindow::onAction(const std::string& name) {

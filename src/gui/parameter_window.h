@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/gui_window.h"
+#include "authoring/parameter_state.h"
 #include "params/param_key.h"
 #include "params/param_namespace.h"
 
@@ -68,6 +69,10 @@ private:
     // While a slider is dragged it alone hears the pointer, also where it passes over others.
     bool acceptsPointer(const GUIWidget& child) const override;
     void save();
+    // A press in the window starts a change: the rows in view as they stand. When the pointer
+    // and any field are let go, the rows it changed become one undo step.
+    void beginChange();
+    void endChange();
 
     int valueLeft() const;
     int rowTop(int index) const;
@@ -81,6 +86,9 @@ private:
 
     // The slider being dragged and its range when the drag began: the value follows the pointer
     // over that range, also beyond the slider's ends, and the range grows to hold it.
+    bool changing_ = false;
+    std::vector<democore::ParameterState> before_;
+
     GUISlider* dragged_ = nullptr;
     float dragMinimum_ = 0.0f;
     float dragMaximum_ = 0.0f;

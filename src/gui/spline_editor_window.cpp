@@ -8,6 +8,7 @@
 
 #include "demo/demo.h"
 #include "core/demo_system.h"
+#include "gui/edit_history.h"
 #include "gui/gui_button.h"
 #include "gui/gui_checkbox.h"
 #include "gui/gui_context.h"
@@ -90,6 +91,7 @@ void SplineEditorWindow::build() {
     scrollOffset_ = panelRight_;
     applyShapeControls();
     markSaved();
+    settled_ = {spline_, selectedPoint_};
 }
 
 void SplineEditorWindow::buildTypeControls(int lh) {
@@ -154,6 +156,7 @@ bool SplineEditorWindow::handleInput() {
     // One press removes one point, however long the key is held.
     const InputSnapshot& s = input();
     if (!fieldHadKeys && s.anyKeyHit && s.keyCode == platform::vk::Delete && !s.keyRepeat) deleteSelectedPoint();
+    recordSettledChange();
     return result;
 }
 
@@ -216,6 +219,7 @@ void SplineEditorWindow::chooseListedSpline() {
         removeAllPoints();
         fitValueRange();
         markSaved();
+        settleFromDisk(SplineRegistry::pathFor(name));
         showInfo("no file for " + name + " yet: add points and save");
     }
     takeKeys();
@@ -230,7 +234,8 @@ void SplineEditorWindow::takeKeys() {
     spline_ = *draft;
     spline_.setClamp(low, high);
     selectedPoint_ = -1;
-    splineType_->setSelected(spline_.type());
+    showShapeInWidgets();
+    settled_ = {spline_, selectedPoint_};
     fitValueRange();
     showInfo(spline_.name() + " has keys from the parameter view, not saved yet");
 }
@@ -459,13 +464,64 @@ void SplineEditorWindow::reloadSpline() {
             break;
     }
     selectedPoint_ = -1;
+    showShapeInWidgets();
+    fitValueRange();
+    markSaved();
+    settleFromDisk(path);
+    showInfo(labelNumber("reloaded " + path + " with ", spline_.pointCount()) + " points");
+}
+
+void SplineEditorWindow::showShapeInWidgets() {
     stiffness_->setValue(spline_.stiffness());
     bias_->setValue(spline_.bias());
     tension_->setValue(spline_.tension());
     splineType_->setSelected(spline_.type());
-    fitValueRange();
-    markSaved();
-    showInfo(labelNumber("reloaded " + path + " with ", spline_.pointCount()) + " points");
+    nameField_->setText(spline_.name());
+}
+
+void SplineEditorWindow::settleFromDisk(const std::string& path) {
+    settled_ = {spline_, selectedPoint_};
+    EditHistory::instance().cut("the reload of " + path);
+}
+
+namespace {
+
+// What a step did, for the message line, told by what changed.
+std::string describeChange(const demomath::Spline& before, const demomath::Spline& after) {
+    const std::string of = " of spline " + after.name();
+    if (before.name() != after.name()) return "the rename of spline " + before.name() + " to " + after.name();
+    if (after.pointCount() > before.pointCount()) return "a point added to spline " + after.name();
+    if (after.pointCount() < before.pointCount()) return "a point deleted" + of;
+    if (before.points() != after.points()) return "points moved" + of;
+    return "the shape" + of;
+}
+
+}  // namespace
+
+void SplineEditorWindow::recordSettledChange() {
+    // A drag, or a name being typed, is one step: it settles when the button or the field is let go.
+    if (input().leftDown || focus_ != nullptr) return;
+    const bool changed = demomath::splineFileLines(spline_) != demomath::splineFileLines(settled_.spline);
+    if (!changed) {
+        settled_.selected = selectedPoint_;
+        return;
+    }
+    const EditorState before = settled_;
+    const EditorState after{spline_, selectedPoint_};
+    EditHistory::instance().record({describeChange(before.spline, after.spline), [this, before] { restore(before); },
+                                    [this, after] { restore(after); }});
+    settled_ = after;
+}
+
+void SplineEditorWindow::restore(const EditorState& state) {
+    const float low = spline_.minValue();
+    const float high = spline_.maxValue();
+    spline_ = state.spline;
+    spline_.setClamp(low, high);
+    selectedPoint_ = state.selected;
+    showShapeInWidgets();
+    listStale_ = true;
+    settled_ = state;
 }
 
 void SplineEditorWindow::linkToEffect(const std::string& effect) {
@@ -497,6 +553,7 @@ void SplineEditorWindow::renameFromDialog(const std::string& name) {
     fitValueRange();
     // A new spline has nothing unsaved yet.
     markSaved();
+    settled_ = {spline_, selectedPoint_};
 }
 
 void SplineEditorWindow::openTextDialog(const std::string& tag, const std::string& message) {

@@ -128,6 +128,20 @@ private:
     void askEffect();
     void askTestText();
 
+    // The spline and its selection, as undo puts them back.
+    struct EditorState {
+        demomath::Spline spline;
+        int selected = -1;
+    };
+    // A change made since the last settled state becomes one undo step, once no drag or typing
+    // is under way.
+    void recordSettledChange();
+    void restore(const EditorState& state);
+    // The spline was read from disk: the history before it cannot be undone.
+    void settleFromDisk(const std::string& path);
+    // Type, stiffness, bias, tension and name from the spline into their widgets.
+    void showShapeInWidgets();
+
     // The spline as it stands is the saved one from now on.
     void markSaved();
     std::vector<std::string> shapeAndPoints() const;
@@ -150,6 +164,7 @@ private:
     float timeScale_ = 8.0f;
     int editMode_ = kAddPoints;
     demomath::Spline spline_;
+    EditorState settled_;
     SplineCurve curve_;
 
     GUIRadioButton* splineType_ = nullptr;

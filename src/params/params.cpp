@@ -192,6 +192,11 @@ void Params::renewBindings(const ParamBinding& binding) {
     }
 }
 
+void Params::unbind(const ParamKey& key) {
+    bound_.erase(key);
+    bindingProblems_.erase(key);
+}
+
 void Params::bringToNow(const ParamKey& key) {
     if (!bound_.contains(key)) return;
     withBindable(namespaceNamed(key.space), key,

@@ -76,6 +76,8 @@ public:
     // named source over demo time: every read gives its value at the current demo time. While the
     // source has no value (a missing spline) the component keeps its last value, 0 at first.
     void bind(const ParamKey& key, std::size_t component, const ParamBinding& binding);
+    // The parameter follows nothing any more; its value stays as it stands.
+    void unbind(const ParamKey& key);
     // Brings the stored value of a bound parameter to the current demo time, as a read would
     // (for views that show it while no scene reads it).
     void bringToNow(const ParamKey& key);
@@ -98,6 +100,11 @@ public:
     // The namespaces for changing values in place (the parameter view): the scenes see a new
     // value at their next read. Names and types stay the script's.
     std::map<std::string, ParamNamespace>& editableNamespaces() { return namespaces_; }
+    // One of them; null when the store has no namespace of that name (asking creates none).
+    ParamNamespace* editableNamespace(const std::string& name) {
+        const auto found = namespaces_.find(name);
+        return found == namespaces_.end() ? nullptr : &found->second;
+    }
 
     // Starts (afresh) or stops noting every read; null while not tracking.
     void trackReads(bool on);

@@ -8,15 +8,9 @@
 namespace democore {
 namespace {
 
-ParamNamespace* namespaceOf(const ParamKey& key) {
-    auto& spaces = Params::instance().editableNamespaces();
-    const auto found = spaces.find(key.space);
-    return found == spaces.end() ? nullptr : &found->second;
-}
-
 // Puts the value into the store; false when the store has no such parameter.
 bool restore(const ParamKey& key, const std::vector<float>& numbers, const std::string& text) {
-    ParamNamespace* space = namespaceOf(key);
+    ParamNamespace* space = Params::instance().editableNamespace(key.space);
     if (space == nullptr) return false;
     if (key.type != "string") return setParameterComponents(*space, key, numbers);
     const auto found = space->strings.find(key.name);
@@ -34,7 +28,7 @@ ParameterEdits& ParameterEdits::instance() {
 
 void ParameterEdits::note(const ParamKey& key) {
     std::optional<ParameterEdit> edit = currentEdit(key);
-    const ParamNamespace* space = namespaceOf(key);
+    const ParamNamespace* space = Params::instance().editableNamespace(key.space);
     if (!edit || space == nullptr) return;
     Entry entry{std::move(*edit), {}, {}, Params::instance().bindingsOf(key)};
     if (key.type == "string") {
@@ -45,6 +39,19 @@ void ParameterEdits::note(const ParamKey& key) {
         return;
     }
     entries_[key] = std::move(entry);
+}
+
+std::optional<ParameterEdits::Entry> ParameterEdits::entryOf(const ParamKey& key) const {
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? std::nullopt : std::optional<Entry>(found->second);
+}
+
+void ParameterEdits::putBack(const ParamKey& key, const std::optional<Entry>& entry) {
+    if (entry) {
+        entries_[key] = *entry;
+    } else {
+        entries_.erase(key);
+    }
 }
 
 std::set<ParamKey> ParameterEdits::keys() const {

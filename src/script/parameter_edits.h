@@ -41,7 +41,6 @@ public:
     // Forgets every change (tests, a fresh start).
     void clear() { entries_.clear(); }
 
-private:
     struct Entry {
         ParameterEdit edit;
         // The value as the store holds it: numbers for the number types, text for a string.
@@ -49,7 +48,13 @@ private:
         std::string text;
         // The components bound to curves (keyed in the parameter view), bound again after a load.
         std::vector<std::optional<ParamBinding>> bindings;
+        bool operator==(const Entry&) const = default;
     };
+    // The unsaved change of a parameter as it stands, and putting one back (or none): undo.
+    std::optional<Entry> entryOf(const ParamKey& key) const;
+    void putBack(const ParamKey& key, const std::optional<Entry>& entry);
+
+private:
     std::map<ParamKey, Entry> entries_;
 };
 

@@ -17,6 +17,7 @@ struct ParameterEdit {
     ParamKey key;
     std::string value;
     std::optional<std::string> line;
+    bool operator==(const ParameterEdit&) const = default;
 };
 
 struct ParameterSaveResult {

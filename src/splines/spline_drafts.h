@@ -34,6 +34,8 @@ public:
     std::vector<std::string> names() const;
     // The draft is dropped: its file (or another owner) speaks for the spline again.
     void discard(const std::string& name) { drafts_.erase(name); }
+    // The draft becomes this spline (undo puts an earlier one back).
+    void put(const Spline& spline) { drafts_.insert_or_assign(spline.name(), spline); }
 
     struct Written {
         std::string name;

@@ -7,6 +7,7 @@
 #include "core/inert_production.h"
 #include "core/sync_registry.h"
 #include "gfx/texture_manager.h"
+#include "gui/edit_history.h"
 #include "gui/gui_checkbox.h"
 #include "gui/gui_fixture.h"
 #include "gui/gui_manager.h"
@@ -210,6 +211,41 @@ TEST_F(ParameterWindowTest, AKeyedRowFollowsItsCurveAndItsSliderSetsKeysAtNow) {
     EXPECT_EQ(curve->pointCount(), 3);
     EXPECT_NEAR(params.getFloat("alpha", "glow"), 0.0f, 0.01f);
     EXPECT_EQ(window.changed(), (std::set<ParamKey>{glowKey})) << "one unsaved line, the binding";
+}
+
+// Each press-to-release is one step of the GUI's history: a slider moved and a row keyed are
+// undone back to the script's state, with nothing left unsaved, and redone.
+TEST_F(ParameterWindowTest, SliderMovesAndKeysAreUndoneToNothingUnsavedAndRedone) {
+    demogui::EditHistory& history = demogui::EditHistory::instance();
+    history.clear();
+    params.setTimedValueSource(demomath::splineValueSource());
+    const ParamKey glowKey{"alpha", "float", "glow"};
+    GUISlider* glow = slider(0, 0);
+    frame(pressAt(glow->x() + (glow->width() - 1) * 3 / 4, glow->y() + 2));
+    frame(dragTo(glow->x() + (glow->width() - 1) / 4, glow->y() + 2));
+    frame(releaseAt(glow->x() + (glow->width() - 1) / 4, glow->y() + 2));
+    click("button_key_row0");
+    EXPECT_EQ(history.undoCount(), 2u) << "the drag is one step, the key another";
+    EXPECT_TRUE(params.isBound(glowKey));
+
+    EXPECT_EQ(history.undo(), "undone: keys of alpha.glow");
+    frame(at(0, 0));
+    EXPECT_FALSE(params.isBound(glowKey));
+    EXPECT_FALSE(demomath::SplineDrafts::instance().contains("alpha_glow")) << "no curve left behind";
+    EXPECT_NEAR(params.getFloat("alpha", "glow"), 0.25f, 0.01f);
+    EXPECT_EQ(history.undo(), "undone: the value of alpha.glow");
+    frame(at(0, 0));
+    EXPECT_FLOAT_EQ(params.getFloat("alpha", "glow"), 0.5f);
+    EXPECT_FLOAT_EQ(glow->getValue(), 0.5f) << "the slider follows";
+    EXPECT_TRUE(window.changed().empty()) << "back at the script's value, nothing unsaved";
+
+    EXPECT_EQ(history.redo(), "redone: the value of alpha.glow");
+    EXPECT_EQ(history.redo(), "redone: keys of alpha.glow");
+    frame(at(0, 0));
+    EXPECT_TRUE(params.isBound(glowKey));
+    EXPECT_TRUE(demomath::SplineDrafts::instance().contains("alpha_glow"));
+    EXPECT_EQ(window.changed(), (std::set<ParamKey>{glowKey}));
+    history.clear();
 }
 
 TEST_F(ParameterWindowTest, DraggingPastAnEndWidensTheRange) {

@@ -22,6 +22,7 @@
 #include "base/text_file.h"
 #include "params/params.h"
 #include "script/loaded_script.h"
+#include "gui/edit_history.h"
 #include "splines/spline_drafts.h"
 #include "splines/spline_file.h"
 #include "splines/spline_values.h"
@@ -817,4 +818,52 @@ TEST_F(EditorChoiceTest, KeysFromTheParameterViewAreTheChosenSplinesUnsavedChang
     click("button_savespline");
     EXPECT_NE(file("handalpha").find("controlpoint 1 = 500 0.75 false -1"), std::string::npos) << file("handalpha");
     EXPECT_FALSE(demomath::SplineDrafts::instance().contains("handalpha"));
+}
+
+namespace {
+
+// Ctrl (and Shift) held and a letter hit, over an empty part of the screen.
+demogui::InputSnapshot ctrlKey(char letter, bool shift = false) {
+    demogui::InputSnapshot s = keyAt(-100, -100, letter);
+    s.keysDown.set(kCtrl);
+    if (shift) s.keysDown.set(16);
+    return s;
+}
+
+}  // namespace
+
+// Every change in the editor is one step of the GUI's history: undone back to the saved state
+// nothing is unsaved, redone with Ctrl+Shift+Z or Ctrl+Y, and a reload from disk is not crossed.
+TEST_F(EditorFileTest, ChangesAreUndoneToTheSavedStateRedoneAndAReloadIsNotCrossed) {
+    demogui::EditHistory::instance().clear();
+    for (int x : {1000, 1100, 1200}) clickAt(x, 375);
+    ASSERT_EQ(times(), (std::vector<int>{8000, 8800, 9600}));
+    frame(ctrlKey('Z'));
+    frame(ctrlKey('Z'));
+    EXPECT_EQ(times(), (std::vector<int>{8000}));
+    EXPECT_EQ(message(), "undone: a point added to spline testispline");
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    frame(ctrlKey('Z'));
+    EXPECT_TRUE(times().empty());
+    EXPECT_FALSE(editor->hasUnsavedChanges()) << "back where it started";
+    frame(ctrlKey('Z', true));
+    frame(ctrlKey('Y'));
+    EXPECT_EQ(times(), (std::vector<int>{8000, 8800}));
+    EXPECT_EQ(message(), "redone: a point added to spline testispline");
+
+    // The type, with its radio button.
+    auto& type = widget<demogui::GUIRadioButton>("radiobutton_splinetype");
+    type.setSelected(demomath::kCubic);
+    frame(at(-100, -100));
+    ASSERT_EQ(editor->spline().type(), demomath::kCubic);
+    frame(ctrlKey('Z'));
+    EXPECT_EQ(editor->spline().type(), demomath::kLinear);
+    EXPECT_EQ(type.selectedValue(), demomath::kLinear);
+    EXPECT_EQ(message(), "undone: the shape of spline testispline");
+
+    click("button_savespline");
+    click("button_loadspline");
+    frame(ctrlKey('Z'));
+    EXPECT_EQ(message(), "nothing to undo: the reload of data/splines/testispline.txt is not undone");
+    EXPECT_EQ(times(), (std::vector<int>{8000, 8800}));
 }
