@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined sanitizers, undefined behaviour
 # halts) in build-fuzz/ and runs each for a while, one after the other:
 #   fuzz/run.sh [seconds per target] [target ...]
-# Targets: script_loader picture font_description spline_file song analysis_cache (all by default).
+# Targets: script_loader picture font_description spline_file song analysis_cache input_replay (all by
+# default).
 #
 # Each target starts from its corpus, fuzz/corpus/<target>.txt (kept in the repository and replayed
 # by the test suite on every run), plus seeds made from the generated data. The corpus is kept as
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song analysis_cache)
+[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song analysis_cache input_replay)
 [ -d data/graphics ] && [ -d data/fonts ] && [ -d data/audio ] || { echo "build the data first (scripts/build.sh)" >&2; exit 2; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON \
@@ -30,6 +31,8 @@ max_len() {
     picture) echo 16384 ;;
     song) echo 16384 ;;
     font_description) echo 8192 ;;
+    # Room for a line much longer than any message may quote.
+    input_replay) echo 2048 ;;
     *) echo 4096 ;;
   esac
 }
@@ -71,6 +74,9 @@ seed() {
       cp fuzz/seeds/analysis_cache/*.analysis "$corpus"/
       # The production song's own cache, when a run has made it (its start: the size limit).
       if [ -f data/audio/vantrelle.ogg.analysis ]; then head -c 4096 data/audio/vantrelle.ogg.analysis > "$corpus"/seed_song.analysis; fi ;;
+    input_replay)
+      # A session recorded with --record-input, damaged files, and Alvesund's hand-written tour.
+      cp fuzz/seeds/input_replay/*.input alvesund/tour.input "$corpus"/ ;;
     *) echo "unknown target $1" >&2; exit 2 ;;
   esac
 }

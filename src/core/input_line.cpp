@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/quoted_text.h"
 #include "platform/virtual_keys.h"
 
 namespace democore {
@@ -69,9 +70,9 @@ std::optional<InputEvent> keyEvent(const std::vector<std::string>& words, std::s
     if (words[1] == "down") kind = Kind::KeyDown;
     else if (words[1] == "up") kind = Kind::KeyUp;
     else if (words[1] == "repeat") kind = Kind::KeyRepeat;
-    else return refuse(why, "a key goes down, up or repeat, not \"" + words[1] + "\"");
+    else return refuse(why, "a key goes down, up or repeat, not \"" + quotedText(words[1]) + "\"");
     const int code = platform::virtualKeyFromName(words[2]);
-    if (code == 0) return refuse(why, "no key is called \"" + words[2] + "\"");
+    if (code == 0) return refuse(why, "no key is called \"" + quotedText(words[2]) + "\"");
     return InputEvent::key(kind, code);
 }
 
@@ -132,7 +133,7 @@ std::optional<RecordedInput> parseInputLine(const std::string& line, std::string
     else if (what == "move") event = moveEvent(words, why);
     else if (what == "button") event = buttonEvent(words, why);
     else if (what == "wheel") event = wheelEvent(words, why);
-    else return refuse(why, "no event is called \"" + what + "\"");
+    else return refuse(why, "no event is called \"" + quotedText(what) + "\"");
     if (!event) return std::nullopt;
     input.event = *event;
     return input;

@@ -3,6 +3,7 @@
 #include "core/asset_use.h"
 #include "core/demo_system.h"
 #include "base/log.h"
+#include "base/quoted_text.h"
 
 namespace democore {
 namespace {
@@ -11,7 +12,7 @@ template <typename Record>
 const Record* findOrRemember(std::map<std::string, std::unique_ptr<Record>>& records, const std::string& name,
                              const char* kind, AssetKind assetKind, std::set<std::string>& asked) {
     const auto [entry, inserted] = records.try_emplace(name);
-    if (inserted) Log::line("Cannot find ", kind, " ", name, "!");
+    if (inserted) Log::line("Cannot find ", kind, " ", quotedText(name), "!");
     if (entry->second) {
         if (!asked.contains(name)) asked.insert(name);
     } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/quoted_text.h"
 #include "base/text_file.h"
 #include "core/asset_use.h"
 
@@ -103,7 +104,7 @@ void readLine(const std::string& line, Font& font, PageSize& page, Counts& count
     const std::size_t required = requiredTokens(kind);
     if (required == 0) return;  // "info", "page" and anything unknown
     if (tokens.size() < required) {
-        Log::line("  font description line has too few fields: ", line);
+        Log::line("  font description line has too few fields: ", quotedText(line));
         return;
     }
     if (kind == "chars") {
@@ -188,7 +189,7 @@ int FontManager::parseNumberToken(const std::string& token) {
     const char* first = token.data() + begin;
     const auto [end, error] = std::from_chars(first, token.data() + token.size(), value);
     if (error != std::errc() || end == first) {
-        Log::line("FontManager::parseNumberToken() - cannot parse token ", token);
+        Log::line("FontManager::parseNumberToken() - cannot parse token ", quotedText(token));
         return -1;
     }
     return value;

@@ -5,6 +5,7 @@
 
 #include "base/binary_file.h"
 #include "base/log.h"
+#include "base/quoted_text.h"
 #include "core/asset_use.h"
 #include "platform/audio_system.h"
 
@@ -40,7 +41,7 @@ bool Jukebox::failed(AudioResult result) {
 }
 
 void Jukebox::addSong(const SongInfo& song) {
-    Log::line("adding song ", song.title, " to index ", songs_.size());
+    Log::line("adding song ", democore::quotedText(song.title), " to index ", songs_.size());
     songs_.push_back(song);
 }
 
@@ -113,7 +114,8 @@ void Jukebox::requestSong(int index) {
     }
     if (index < 0) return;  // no songs at all: nothing to play
     const SongInfo& song = songs_[static_cast<std::size_t>(index)];
-    Log::line("requesting song ", song.title, " with filename ", song.filename);
+    Log::line("requesting song ", democore::quotedText(song.title), " with filename ",
+              democore::quotedText(song.filename));
     stopCurrent();
     if (!load("data/audio/" + song.filename)) return;
     auto channel = std::make_unique<platform::AudioChannel>();

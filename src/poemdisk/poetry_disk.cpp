@@ -4,6 +4,7 @@
 
 #include "core/demo_system.h"
 #include "base/log.h"
+#include "base/quoted_text.h"
 #include "platform/clock.h"
 #include "platform/virtual_keys.h"
 #include "script/script_loader.h"
@@ -62,7 +63,7 @@ void PoetryDisk::addPoem(const PoemDescription& description) {
 
 void PoetryDisk::addSongInfo(const SongInfo& song) {
     // Titles only: where the record lies in memory says nothing to a reader of the log.
-    Log::line("adding song info ", song.title, " to poetry disk");
+    Log::line("adding song info ", democore::quotedText(song.title), " to poetry disk");
     jukebox_.addSong(song);
 }
 
@@ -81,7 +82,7 @@ void PoetryDisk::switchToPoem(int index) {
         return;
     }
     currentPoem_ = poems_[static_cast<std::size_t>(index)].get();
-    Log::line("switching to poem ", currentPoem_->title());
+    Log::line("switching to poem ", democore::quotedText(currentPoem_->title()));
     requestState(DiskState::poem);
     currentPoem_->view().startFadeIn();
 }

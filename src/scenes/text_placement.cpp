@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/quoted_text.h"
 #include "base/text_encoding.h"
 #include "gfx/font_manager.h"
 #include "math/random.h"
@@ -9,7 +10,7 @@
 namespace democore {
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) { return "\"" + quotedText(text) + "\""; }
 
 // The line's words as the font's bytes; the characters the font cannot draw become problems.
 std::string fontBytes(const TextLine& line, const Font* font, std::vector<ScriptParseError>& problems) {

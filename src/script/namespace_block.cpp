@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/quoted_text.h"
 #include "params/params.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"
@@ -125,7 +126,7 @@ void ScriptLoader::parseNamespace() {
         } else if (type == "string") {
             add([&] { params.addString(currentNamespace_, name, joinTokens(tokens, kFirstValue)); });
         } else {
-            parseError("unknown symbol \"" + type + "\"");
+            parseError("unknown symbol \"" + quotedText(type) + "\"");
         }
     }
 }

@@ -2,6 +2,7 @@
 // words read as written.
 #include "core/demo_context.h"
 #include "base/log.h"
+#include "base/quoted_text.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"
 
@@ -52,8 +53,8 @@ void ScriptLoader::parsePoem(DemoContext& production) {
         }
     }
     Log::line("reading poem: ");
-    Log::line("    title = ", poem.title);
-    Log::line("    filename = ", poem.filename);
+    Log::line("    title = ", quotedText(poem.title));
+    Log::line("    filename = ", quotedText(poem.filename));
     production.addPoem(poem);
 }
 
@@ -72,9 +73,9 @@ void ScriptLoader::parseSongInfo(DemoContext& production) {
         }
     }
     Log::line("reading song info: ");
-    Log::line("    title = ", song.title);
-    Log::line("    filename = ", song.filename);
-    Log::line("    composer = ", song.composer);
+    Log::line("    title = ", quotedText(song.title));
+    Log::line("    filename = ", quotedText(song.filename));
+    Log::line("    composer = ", quotedText(song.composer));
     production.addSongInfo(song);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/demo_context.h"
 #include "base/log.h"
+#include "base/quoted_text.h"
 #include "core/sync_registry.h"
 #include "base/text_file.h"
 #include "gfx/texture_manager.h"
@@ -217,7 +218,7 @@ void ScriptLoader::applyBlock(const Tokens& header, DemoContext& production) {
             parseEvent(name);
         }
     } else {
-        parseError("unknown block = " + keyword);
+        parseError("unknown block = " + quotedText(keyword));
     }
 }
 
@@ -260,7 +261,7 @@ ScriptLoader::BodyEnd ScriptLoader::parseKeyValues(std::string_view startMessage
             parseError("syntax error");
             return BodyEnd::Stopped;
         }
-        if (!handler(tokens[0], tokenAt(tokens, 2))) parseError("unknown symbol \"" + tokens[0] + "\"");
+        if (!handler(tokens[0], tokenAt(tokens, 2))) parseError("unknown symbol \"" + quotedText(tokens[0]) + "\"");
     }
     return BodyEnd::Closed;
 }

@@ -2,6 +2,7 @@
 // lines that follow a setting. Lines keep their case, so the words read as written.
 #include <algorithm>
 
+#include "base/quoted_text.h"
 #include "base/text_file.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"
@@ -65,17 +66,17 @@ TextLine readTextLine(const ScriptLoader& loader, const ScriptLoader::Tokens& to
         }
     }
     for (std::size_t i = 3; i < wordsEnd; ++i) line.words += (line.words.empty() ? "" : " ") + tokens[i];
-    const std::string quoted = "\"" + line.words + "\"";
+    const std::string quoted = "\"" + quotedText(line.words) + "\"";
     auto refuse = [&](const std::string& why) {
         loader.parseError(why);
         line.shown = false;
     };
     if (!isTextKind(line.kind)) {
-        refuse("unknown text kind \"" + tokens[0] + "\" (title, line or credit) for text " + quoted);
+        refuse("unknown text kind \"" + quotedText(tokens[0]) + "\" (title, line or credit) for text " + quoted);
     } else if (!parseMilliseconds(tokenAt(tokens, 1), line.start)) {
-        refuse("bad start time \"" + tokenAt(tokens, 1) + "\" for text " + quoted);
+        refuse("bad start time \"" + quotedText(tokenAt(tokens, 1)) + "\" for text " + quoted);
     } else if (!parseMilliseconds(tokenAt(tokens, 2), line.length)) {
-        refuse("bad length \"" + tokenAt(tokens, 2) + "\" for text " + quoted);
+        refuse("bad length \"" + quotedText(tokenAt(tokens, 2)) + "\" for text " + quoted);
     } else if (line.words.empty()) {
         refuse("text line without words");
     }
@@ -92,7 +93,7 @@ void ScriptLoader::parseText() {
     Tokens tokens;
     while (nextBodyLine(tokens, false)) {
         if (tokenAt(tokens, 1) == "=") {
-            if (!applyLookSetting(*this, tokens, look)) parseError("unknown symbol \"" + tokens[0] + "\"");
+            if (!applyLookSetting(*this, tokens, look)) parseError("unknown symbol \"" + quotedText(tokens[0]) + "\"");
             continue;
         }
         textLines_.push_back(readTextLine(*this, tokens, look, lastLineNumber_));

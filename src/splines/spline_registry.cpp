@@ -5,6 +5,7 @@
 #include "core/asset_use.h"
 #include "core/demo_system.h"
 #include "base/log.h"
+#include "base/quoted_text.h"
 #include "base/text_file.h"
 #include "splines/spline_file.h"
 
@@ -33,7 +34,7 @@ void SplineRegistry::remove(const Spline& spline) {
 Spline* SplineRegistry::find(const std::string& name) const {
     const auto entry = splines_.find(name);
     if (entry == splines_.end()) {
-        democore::Log::line("cannot find spline ", name);
+        democore::Log::line("cannot find spline ", democore::quotedText(name));
         democore::AssetUse::instance().missing(democore::AssetKind::Spline, name);
         return nullptr;
     }
@@ -53,7 +54,7 @@ bool SplineRegistry::save(const Spline& spline) const {
 
 void SplineRegistry::load(const std::string& name, Spline& spline) const {
     if (!isPlainName(name)) {
-        democore::Log::line("refusing spline name ", name);
+        democore::Log::line("refusing spline name ", democore::quotedText(name));
         return;
     }
     const std::string path = pathFor(name);

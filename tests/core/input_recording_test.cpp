@@ -18,6 +18,7 @@
 #include "platform/input_state.h"
 #include "platform/virtual_keys.h"
 #include "support/log_capture.h"
+#include "support/scratch_folder.h"
 
 using democore::InputReplay;
 using democore::RecordedInput;
@@ -161,6 +162,28 @@ TEST(InputReplay, AMissingOrUnreadableFileIsRefusedWithTheReason) {
     std::string error;
     ASSERT_TRUE(replay.load("session.txt", error)) << error;
     EXPECT_EQ(replay.size(), 1u);
+}
+
+// A damaged file may hold a line of a megabyte: its message quotes a bounded piece of it.
+TEST(InputReplay, AMegabyteBadLineAddsOnlyABoundedPieceToTheLog) {
+    ScratchFolder folder;
+    const std::string huge(1 << 20, 'x');
+    const std::string bounded = std::string(120, 'x') + "\xe2\x80\xa6 (1048456 more bytes)";
+    ScratchFolder::writeFile("session.input", "10 1 key down A\n20 2 " + huge + "\n30 3 key " + huge +
+                                                  " A\n40 4 key down " + huge + "\n50 5 key up A\n");
+    LogCapture log;
+    InputReplay replay;
+    std::string error;
+    ASSERT_TRUE(replay.load("session.input", error)) << error;
+    EXPECT_EQ(replay.size(), 2u);
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{
+                  "input file session.input line 2: no event is called \"" + bounded + "\", line skipped",
+                  "input file session.input line 3: a key goes down, up or repeat, not \"" + bounded +
+                      "\", line skipped",
+                  "input file session.input line 4: no key is called \"" + bounded + "\", line skipped",
+                  "replaying 2 input events from session.input"}));
+    EXPECT_LT(log.text().size(), 1000u);
 }
 
 // The message step of the system object: replayed events arrive by the window's own input,

@@ -144,7 +144,8 @@ TEST_F(HostileInputTest, BinaryGarbage) {
 TEST_F(HostileInputTest, VeryLongLines) {
     const std::string word(1 << 20, 'A');
     Messages log = load(word + "\n");
-    EXPECT_EQ(log, Messages{error(1, "unknown block = " + word)});
+    // The message quotes a bounded piece of the word.
+    EXPECT_EQ(log, Messages{error(1, "unknown block = " + word.substr(0, 120) + "\xe2\x80\xa6 (1048456 more bytes)")});
 
     std::string words;
     for (int i = 0; i < 50000; ++i) words += " W" + std::to_string(i);
@@ -154,6 +155,47 @@ TEST_F(HostileInputTest, VeryLongLines) {
     EXPECT_EQ(stored.size(), words.size() - 1);
     EXPECT_EQ(stored.substr(0, 8), "w0 w1 w2");
     EXPECT_EQ(params.getFloat("n", std::string(1 << 20, 'a')), 1.0f);
+}
+
+// Every message that quotes the script quotes a bounded piece of it: a megabyte in any quoted
+// place adds a few hundred bytes to log.txt, not a megabyte.
+TEST_F(HostileInputTest, AMegabyteLineAddsOnlyABoundedPieceToTheLog) {
+    const std::string huge(1 << 20, 'x');
+    std::string words;
+    while (words.size() < huge.size()) words += "snow ";
+    const std::string bounded = std::string(120, 'x') + "\xe2\x80\xa6 (1048456 more bytes)";
+    const std::string demo = huge + "\n" +
+                             "democonfig\n{\n" + huge + " = 1\n}\n" +
+                             "namespace n\n{\n" + huge + " v = 1\n}\n" +
+                             "text\n{\n" + huge + " = 1\n" +
+                             "verse 0 10 " + words + "\n" +
+                             "line " + huge + " 10 snow\n" +
+                             "line 0 10 " + words + " @ 1 up 3\n}\n";
+    const Messages demoLog = load(demo);
+    ASSERT_EQ(demoLog.size(), 7u);
+    EXPECT_EQ(demoLog[0], error(1, "unknown block = " + bounded));
+    EXPECT_EQ(demoLog[1], error(4, "unknown symbol \"" + bounded + "\""));
+    EXPECT_EQ(demoLog[2], error(8, "unknown symbol \"" + bounded + "\""));
+    EXPECT_EQ(demoLog[3], error(12, "unknown symbol \"" + bounded + "\""));
+    EXPECT_EQ(demoLog[4].rfind(error(13, "unknown text kind \"verse\" (title, line or credit) for text \"snow snow "), 0),
+              0u)
+        << demoLog[4].substr(0, 300);
+    EXPECT_EQ(demoLog[5], error(14, "bad start time \"" + bounded + "\" for text \"snow\""));
+    EXPECT_EQ(demoLog[6].rfind(error(15, "cannot parse text position for text \"snow snow "), 0), 0u)
+        << demoLog[6].substr(0, 300);
+
+    RecordingProduction disk(democore::kPoemDiskProduction);
+    const Messages diskLog = load("poem\n{\ntitle = " + words + "\nfilename = " + huge + "\n}\n", disk);
+    ASSERT_EQ(diskLog.size(), 3u);
+    EXPECT_EQ(diskLog[2], "    filename = " + bounded);
+
+    std::size_t logged = 0;
+    for (const std::string& line : demoLog) logged += line.size();
+    for (const std::string& line : diskLog) logged += line.size();
+    EXPECT_LT(logged, 2500u) << "for " << demo.size() << " bytes of script";
+    for (const Messages* log : {&demoLog, &diskLog}) {
+        for (const std::string& line : *log) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    }
 }
 
 TEST_F(HostileInputTest, ShuffledScriptVocabulary) {
