@@ -198,6 +198,8 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     if (options.stepMs) system.useFixedStep(*options.stepMs);
     if (options.fps) system.useFrameRate(*options.fps);
     FrameRecorder recorder(options, recipe.interactive);
+    // A video or a flash report follows the production as it plays through, never round a loop.
+    system.setLoopAllowed(!recorder.enabled());
     if (!recorder.preflight()) return 1;
     recorder.prepareSound();
 
@@ -315,6 +317,8 @@ int runCheck(const LaunchOptions& options, const ProductionRecipe& recipe) {
     if (options.stepMs) system.useFixedStep(*options.stepMs);
     if (options.fps) system.useFrameRate(*options.fps);
     democheck::ProductionCheck check(options, recipe.title);
+    // The check plays the whole production once through, whatever keys a replay presses.
+    system.setLoopAllowed(false);
     StageTimes times;
 
     const StartupDialog dialog = [&options, &recipe](StartupConfig& config) {

@@ -1,6 +1,9 @@
 #include "core/demo_system.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 #include "core/demo_context.h"
 #include "base/log.h"
@@ -44,6 +47,7 @@ void DemoSystem::initialise() {
     step_.reset();
     resetCounters();
     volumeOn_ = true;
+    loop_ = LoopRegion();
 }
 
 void DemoSystem::useFixedStep(int stepMs) { useStep({stepMs, 1}); }
@@ -73,6 +77,7 @@ std::uint32_t DemoSystem::ticks() const { return step_ ? steppedNow_ : platform:
 
 void DemoSystem::frameUpdate() {
     ++frameNumber_;
+    clock_.setLoop(loopSpan());
     if (step_) {
         clock_.advance(0, 0);  // a song length of 0 never corrects
         ++steppedFrames_;
@@ -84,6 +89,7 @@ void DemoSystem::frameUpdate() {
         const int length = music_ ? static_cast<int>(music_->getLength()) : 0;
         clock_.advance(position, length);
     }
+    followLoop();
     updateFps();
 }
 
@@ -113,7 +119,64 @@ void DemoSystem::handleKeys(DemoContext& production) {
     // Toggles follow every press, so two presses between two frames cancel out.
     for (int i = keyPressCount(vk::letter('S')); i > 0; --i) toggleMute();
     for (int i = keyPressCount(vk::Tab); i > 0; --i) toggleGui();
+    // The poem disk plays a song for every letter.
+    if (production.productionType() == kDemoProduction) handleLoopKeys();
     production.handleKeys();
+}
+
+void DemoSystem::handleLoopKeys() {
+    if (!loopAllowed_ || keyDown(vk::Control) || keyHit(vk::Control)) return;
+    if (keyHit(vk::letter('I'))) markLoopStart();
+    if (keyHit(vk::letter('O'))) markLoopEnd();
+    for (int i = keyPressCount(vk::letter('L')); i > 0; --i) toggleLoop();
+}
+
+void DemoSystem::markLoopStart() {
+    loop_.markStart(getTime());
+    loopChanged();
+}
+
+void DemoSystem::markLoopEnd() {
+    loop_.markEnd(getTime());
+    loopChanged();
+}
+
+void DemoSystem::toggleLoop() {
+    loop_.toggle();
+    loopChanged();
+}
+
+// The log keeps the marks, as it keeps the stopwatch's times, to be copied into the script.
+void DemoSystem::loopChanged() {
+    const auto mark = [](std::optional<int> t) { return t ? std::to_string(*t) : std::string("?"); };
+    Log::line("loop region ", mark(loop_.start()), " - ", mark(loop_.end()), loop_.isOn() ? "" : " (off)");
+    followLoop();
+}
+
+std::optional<TimeSpan> DemoSystem::loopSpan() const { return loopAllowed_ ? loop_.span() : std::nullopt; }
+
+void DemoSystem::setLoopAllowed(bool allowed) {
+    loopAllowed_ = allowed;
+    followLoop();
+}
+
+int DemoSystem::inputTime() const {
+    return static_cast<int>(std::min<long long>(getTime() + clock_.loopedMs(), std::numeric_limits<int>::max()));
+}
+
+void DemoSystem::followLoop() {
+    const std::optional<TimeSpan> span = loopSpan();
+    clock_.setLoop(span);
+    if (!music_) return;
+    // The music goes round where the clock would: from inside the region or before it.
+    const std::optional<TimeSpan> music = span && getTime() <= span->end ? span : std::nullopt;
+    if (music == music_->loop()) return;
+    // A stepped run plays the music on its own, and it runs a buffer ahead of the clock: when
+    // the clock is in the region and the music is not, the music comes to the clock first.
+    if (music && music->holds(getTime()) && !music->holds(music_->getPosition())) {
+        music_->setPosition(static_cast<unsigned>(getTime()));
+    }
+    music_->setLoop(music);
 }
 
 platform::MessageStep DemoSystem::processMessages() {
@@ -121,9 +184,9 @@ platform::MessageStep DemoSystem::processMessages() {
     const platform::MessageStep step = window_->processMessages();
     platform::InputState& input = window_->input();
     if (replay_) {
-        for (const platform::InputEvent& event : replay_->due(getTime())) input.apply(event);
+        for (const platform::InputEvent& event : replay_->due(inputTime())) input.apply(event);
     }
-    InputRecorder::instance().record(getTime(), frameNumber_, input.stepEvents());
+    InputRecorder::instance().record(inputTime(), frameNumber_, input.stepEvents());
     return step;
 }
 
@@ -146,11 +209,13 @@ void DemoSystem::toggleMute() {
 void DemoSystem::seekBy(int deltaMs) {
     if (music_) music_->seekBy(deltaMs);
     clock_.addTime(deltaMs);
+    followLoop();
 }
 
 void DemoSystem::seekTo(int ms) {
     if (music_) music_->setPosition(ms > 0 ? static_cast<unsigned>(ms) : 0u);
     clock_.setTime(ms);
+    followLoop();
 }
 
 void DemoSystem::setPaused(bool paused) {
@@ -161,6 +226,7 @@ void DemoSystem::setPaused(bool paused) {
 void DemoSystem::startMusic() {
     if (music_) music_->play();
     clock_.reset();
+    followLoop();
 }
 
 void DemoSystem::stopMusic() {
@@ -219,6 +285,8 @@ void DemoSystem::reset() {
     volumeOn_ = true;
     song_.clear();
     jumpTime_ = 0;
+    loop_ = LoopRegion();
+    loopAllowed_ = true;
     resetCounters();
     lineWidthFactor_ = 1.0f;
     pointSizeFactor_ = 1.0f;

@@ -12,6 +12,7 @@
 
 #include "core/demo_timer.h"
 #include "core/loading_bar.h"
+#include "core/loop_region.h"
 
 namespace platform {
 class GLWindow;
@@ -51,6 +52,10 @@ public:
     const InputReplay* inputReplay() const { return replay_.get(); }
     // Frames begun since initialise (the first frame is 1).
     int frameNumber() const { return frameNumber_; }
+    // The time input is recorded and replayed by: demo time plus all the time the loop region
+    // has taken the clock back, so it keeps moving on while the demo goes round. Without a loop
+    // it is the demo time.
+    int inputTime() const;
 
     // Demo time in milliseconds.
     int getTime() const { return clock_.getTime(); }
@@ -83,6 +88,18 @@ public:
     // File name of the music inside the audio folder.
     std::string getSong() const { return song_; }
     void setSong(const std::string& name) { song_ = name; }
+
+    // The loop region of the I, O and L keys (the demo production's, in developer mode): while
+    // it has a span, clock and music go round in it together.
+    const LoopRegion& loopRegion() const { return loop_; }
+    void markLoopStart();
+    void markLoopEnd();
+    void toggleLoop();
+    // The span that goes round now; none without one, or where looping is not allowed.
+    std::optional<TimeSpan> loopSpan() const;
+    // Exports and the production check play straight through: the region is ignored and its
+    // keys do nothing.
+    void setLoopAllowed(bool allowed);
 
     // Where the J key jumps to.
     int getJumpTime() const { return jumpTime_; }
@@ -149,6 +166,10 @@ public:
 private:
     // Loading bar, frame and fps counters back to their start values.
     void resetCounters();
+    void handleLoopKeys();
+    void loopChanged();
+    // Hands the loop to the clock and, while the clock would go round, to the music.
+    void followLoop();
     DemoSystem();
     void updateFps();
 
@@ -159,6 +180,8 @@ private:
     bool volumeOn_ = true;
     std::string song_;
     int jumpTime_ = 0;
+    LoopRegion loop_;
+    bool loopAllowed_ = true;
 
     int loadTotal_ = 0;
     int loadDone_ = 0;

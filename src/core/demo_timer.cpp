@@ -21,6 +21,7 @@ void DemoTimer::reset() {
     lastTick_ = source_();
     paused_ = false;
     time_ = 0;
+    looped_ = 0;
 }
 
 void DemoTimer::advance(int musicPositionMs, int musicLengthMs) {
@@ -29,12 +30,27 @@ void DemoTimer::advance(int musicPositionMs, int musicLengthMs) {
     const std::uint32_t passed = now - lastTick_;
     lastTick_ = now;
     if (paused_) return;
+    const int before = time_;
     time_ = clampToTime(static_cast<long long>(time_) + passed);
-    const long long drift = std::llabs(static_cast<long long>(time_) - musicPositionMs);
-    if (drift > kDeadBandMs &&
-        static_cast<long long>(time_) <= static_cast<long long>(musicLengthMs) - kFreeRunTailMs) {
-        time_ = clampToTime(musicPositionMs);
+    if (loop_) {
+        const int after = clampToTime(goRound(*loop_, before, time_));
+        looped_ += time_ - after;
+        time_ = after;
     }
+    followMusic(musicPositionMs, musicLengthMs);
+}
+
+void DemoTimer::followMusic(int musicPositionMs, int musicLengthMs) {
+    const long long apart = static_cast<long long>(time_) - musicPositionMs;
+    long long drift = apart;
+    if (loop_ && loop_->holds(time_) && loop_->holds(musicPositionMs)) drift = shortWayRound(apart, loop_->length());
+    if (std::llabs(drift) <= kDeadBandMs ||
+        static_cast<long long>(time_) > static_cast<long long>(musicLengthMs) - kFreeRunTailMs) {
+        return;
+    }
+    // Snapping to music that has gone round takes the clock back by the laps between them.
+    looped_ += apart - drift;
+    time_ = clampToTime(musicPositionMs);
 }
 
 void DemoTimer::addTime(int deltaMs) { time_ = clampToTime(static_cast<long long>(time_) + deltaMs); }

@@ -1,5 +1,6 @@
 #include "core/sound.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -111,6 +112,7 @@ void SoundStream::play() {
     if (system->playSound(*sound_, true, *channel) != AudioResult::ok) return;
     channel_ = std::move(channel);
     (void)channel_->setVolume(volume_);
+    applyLoop();
     setPaused(false);
     playing_ = true;
 }
@@ -135,6 +137,22 @@ void SoundStream::seekBy(int deltaMs) {
     if (target < static_cast<std::int64_t>(length_)) setPosition(static_cast<unsigned>(target));
 }
 
+void SoundStream::setLoop(std::optional<TimeSpan> span) {
+    if (span == loop_) return;
+    loop_ = span;
+    applyLoop();
+}
+
+void SoundStream::applyLoop() {
+    if (!channel_) return;
+    // A span that starts below 0 starts at the song's start; the layer refuses an empty one.
+    if (loop_ && loop_->end > 0) {
+        (void)channel_->setLoop(static_cast<unsigned>(std::max(loop_->start, 0)), static_cast<unsigned>(loop_->end));
+    } else {
+        (void)channel_->clearLoop();
+    }
+}
+
 void SoundStream::applyVolume(float volume) {
     volume_ = volume;
     if (channel_) (void)channel_->setVolume(volume_);
@@ -149,6 +167,7 @@ void SoundStream::release() {
     stopChannel();
     sound_.reset();
     length_ = 0;
+    loop_.reset();
     playing_ = false;
 }
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "core/loop_region.h"
 
 namespace platform {
 class AudioSystem;
@@ -69,6 +72,11 @@ public:
     void setPosition(unsigned ms);
     // Moves by delta, clamped at 0; a target at or past the end is ignored.
     void seekBy(int deltaMs);
+    // From now on the song goes round in the span: at its end it plays on from its start,
+    // crossfaded over a few milliseconds so that the jump makes no click. None plays straight
+    // on. Kept over play(), which starts a new channel.
+    void setLoop(std::optional<TimeSpan> span);
+    std::optional<TimeSpan> loop() const { return loop_; }
     unsigned getLength() const { return length_; }
     float getVolume() const { return volume_; }
     bool isPlaying() const { return playing_; }
@@ -77,12 +85,14 @@ public:
 private:
     friend class Sound;
     void applyVolume(float volume);
+    void applyLoop();
     void stopChannel();
 
     bool playing_ = false;
     std::unique_ptr<platform::AudioSound> sound_;
     float volume_ = 1.0f;
     unsigned length_ = 0;
+    std::optional<TimeSpan> loop_;
     std::unique_ptr<platform::AudioChannel> channel_;
 };
 

@@ -8,10 +8,10 @@
 
 namespace demogui {
 
-const std::array<const char*, 10> HelpWindow::kLines = {
+const std::array<const char*, 12> HelpWindow::kLines = {
     "F1 - reload script",  "F2 - reinit everything",    "F3 - reload resources",      "",
-    "J - go to jump time", "S - toggle sound",          "",                           "Tab - toggle GUI",
-    "arrow keys - control time", "ctrl + number - switch view",
+    "J - go to jump time", "S - toggle sound",          "I / O - loop start / end",   "L - loop on / off",
+    "",                    "Tab - toggle GUI",          "arrow keys - control time",  "ctrl + number - switch view",
 };
 
 void HelpWindow::draw() {

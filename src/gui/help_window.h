@@ -1,4 +1,4 @@
-// The hot keys of the developer mode. The window fits itself to its ten lines once it has been
+// The hot keys of the developer mode. The window fits itself to its twelve lines once it has been
 // drawn the first time.
 #pragma once
 
@@ -10,7 +10,7 @@ namespace demogui {
 
 class HelpWindow : public GUIWindow {
 public:
-    static const std::array<const char*, 10> kLines;
+    static const std::array<const char*, 12> kLines;
 
     void build() override {}
     void draw() override;

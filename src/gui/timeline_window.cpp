@@ -13,6 +13,7 @@
 #include "gui/gui_context.h"
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
+#include "gui/loop_region_drawing.h"
 #include "gui/song_timing_drawing.h"
 #include "script/loaded_script.h"
 
@@ -256,6 +257,7 @@ void TimelineWindow::draw() {
 
     const int now = democore::DemoSystem::instance().getTime();
     drawSongTiming(now);
+    drawLoop(now);
     drawMarkers(now);
     const TimelineLayout rows = layout(now);
     for (const auto* row : {&rows.entries, &rows.texts, &rows.events, &rows.triggers}) {
@@ -272,6 +274,12 @@ void TimelineWindow::drawSongTiming(int now) const {
                             [now, w](int x) { return now + (x - w / 2) * kMsPerPixel; }};
     drawEnvelope(*song, axis, y_ + height_ / 2, height_ / 2 - kEnvelopeMargin, w);
     drawBeatLines(*song, axis, y_, y_ + height_, w);
+}
+
+void TimelineWindow::drawLoop(int now) const {
+    const int w = input().screenWidth;
+    drawLoopRegion(democore::DemoSystem::instance().loopRegion(), [now, w](int t) { return timeToX(t, now, w); },
+                   TimeArea{0, y_, w, y_ + height_});
 }
 
 void TimelineWindow::drawMarkers(int now) const {

@@ -1,6 +1,7 @@
 // View 1's strip: the demo's timeline entries, lines of text, events and trigger lists as boxes on a time axis
 // at 100 ms a pixel, with now at the centre of the screen, and markers for now, the demo's end
-// and the jump time, over the song's waveform and beat lines. It only shows; it takes no input.
+// and the jump time, over the loop region and the song's waveform and beat lines. It only
+// shows; it takes no input.
 #pragma once
 
 #include <functional>
@@ -71,6 +72,8 @@ public:
 private:
     // The song's waveform and beat lines, beneath everything else.
     void drawSongTiming(int now) const;
+    // The loop region's band and marks, over the song and beneath the boxes.
+    void drawLoop(int now) const;
     void drawMarkers(int now) const;
     static void drawBox(const TimelineBox& box);
     std::vector<TimelineBox> textBoxes(const std::function<int(long long)>& x, int screenWidth) const;

@@ -3,12 +3,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
 namespace {
 constexpr std::int64_t kBufferFrames = 4096;
+
+// The first frame at or after a time, so that a position set there reads back as exactly `ms`.
+std::int64_t frameAt(unsigned ms, std::int64_t rate) { return (static_cast<std::int64_t>(ms) * rate + 999) / 1000; }
+
+// `count` left/right pairs of the sound from `first` on; silence past its end or where it
+// cannot be decoded.
+std::vector<float> decodeStretch(std::shared_ptr<const SoundData> data, std::int64_t first, std::int64_t count) {
+    std::vector<float> frames(static_cast<std::size_t>(count) * 2, 0.0f);
+    const std::int64_t available = std::min(count, data->frames - first);
+    std::unique_ptr<Decoder> decoder;
+    if (available <= 0 || Decoder::open(data, decoder) != AudioResult::ok || !decoder->seek(first)) return frames;
+    (void)decoder->readStereo(frames.data(), available);
+    return frames;
 }
+
+}  // namespace
+
+// A channel's loop, in source frames. The tail is the sound from the end on, which fades out
+// over the start after each jump back: fadeFrames of it and one more to interpolate towards.
+struct Mixer::Loop {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    std::int64_t fadeFrames = 0;
+    std::vector<float> tail;
+};
 
 struct Mixer::Voice {
     bool active = false;
@@ -26,6 +51,9 @@ struct Mixer::Voice {
     double cursor = 0;
     bool paused = false;
     float volume = 1.0f;
+    std::optional<Loop> loop;
+    // Where in the loop's tail the fade after a jump back stands, or -1 while none runs.
+    double fadeAt = -1.0;
 };
 
 unsigned soundLengthMs(const SoundData& data) {
@@ -136,12 +164,54 @@ AudioResult Mixer::setPosition(ChannelId id, unsigned ms) {
     Voice* voice = find(id);
     if (voice == nullptr) return AudioResult::invalidHandle;
     if (ms > soundLengthMs(*voice->data)) return AudioResult::invalidPosition;
-    // Rounded up, so that the position reads back as exactly `ms`.
-    const std::int64_t rate = voice->data->sampleRate;
-    const std::int64_t frame = (static_cast<std::int64_t>(ms) * rate + 999) / 1000;
     // The decoder seeks when the next mix needs frames outside what is buffered.
-    voice->cursor = static_cast<double>(std::min(frame, voice->frames));
+    voice->cursor = static_cast<double>(std::min(frameAt(ms, voice->data->sampleRate), voice->frames));
+    voice->fadeAt = -1.0;
     return AudioResult::ok;
+}
+
+AudioResult Mixer::setLoop(ChannelId id, unsigned startMs, unsigned endMs) {
+    std::shared_ptr<const SoundData> data;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        Voice* voice = find(id);
+        if (voice == nullptr) return AudioResult::invalidHandle;
+        data = voice->data;
+    }
+    Loop loop;
+    loop.start = frameAt(startMs, data->sampleRate);
+    loop.end = std::min(frameAt(endMs, data->sampleRate), data->frames);
+    if (loop.start >= loop.end) return AudioResult::invalidParam;
+    loop.fadeFrames =
+        std::max<std::int64_t>(1, std::min<std::int64_t>(data->sampleRate * kLoopFadeMs / 1000, loop.end - loop.start));
+    // Decoded here, on the caller's thread, so that the device's thread never waits for it.
+    loop.tail = decodeStretch(data, loop.end, loop.fadeFrames + 1);
+
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    voice->loop = std::move(loop);
+    voice->fadeAt = -1.0;
+    return AudioResult::ok;
+}
+
+AudioResult Mixer::clearLoop(ChannelId id) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Voice* voice = find(id);
+    if (voice == nullptr) return AudioResult::invalidHandle;
+    voice->loop.reset();
+    voice->fadeAt = -1.0;
+    return AudioResult::ok;
+}
+
+void Mixer::goRound(Voice& voice) {
+    if (!voice.loop || voice.cursor < static_cast<double>(voice.loop->end)) return;
+    const Loop& loop = *voice.loop;
+    const double over = voice.cursor - static_cast<double>(loop.end);
+    voice.cursor = static_cast<double>(loop.start) + std::fmod(over, static_cast<double>(loop.end - loop.start));
+    // Only a voice that has just played through the end has that sound to fade out; one set
+    // far past the end was moved there, as by a seek.
+    voice.fadeAt = over < static_cast<double>(loop.fadeFrames) ? over : -1.0;
 }
 
 AudioResult Mixer::isPlaying(ChannelId id, bool& playing) {
@@ -178,37 +248,68 @@ bool Mixer::fill(Voice& voice, std::int64_t first) {
     return voice.bufferEnd > first;
 }
 
+// The source's left/right pair at the voice's fractional cursor; false when nothing could be
+// decoded there.
+bool Mixer::readAtCursor(Voice& voice, float& left, float& right) {
+    const auto i = static_cast<std::int64_t>(voice.cursor);
+    std::int64_t next = std::min(i + 1, voice.frames - 1);
+    if (i < voice.bufferStart || next >= voice.bufferEnd) {
+        if (!fill(voice, i)) return false;
+        next = std::min(next, voice.bufferEnd - 1);
+    }
+    const float* a = voice.buffer.data() + (i - voice.bufferStart) * 2;
+    const float* b = voice.buffer.data() + (next - voice.bufferStart) * 2;
+    const auto t = static_cast<float>(voice.cursor - static_cast<double>(i));
+    left = a[0] + (b[0] - a[0]) * t;
+    right = a[1] + (b[1] - a[1]) * t;
+    return true;
+}
+
+// Just after a jump back the sound that follows the loop's end fades out as the start fades
+// in, so the wave runs on without a step.
+void Mixer::fadeInTail(Voice& voice, double step, float& left, float& right) {
+    if (voice.fadeAt < 0.0 || !voice.loop) return;
+    const Loop& loop = *voice.loop;
+    const auto i = static_cast<std::size_t>(voice.fadeAt);
+    const auto t = static_cast<float>(voice.fadeAt - static_cast<double>(i));
+    const float* a = loop.tail.data() + i * 2;
+    const float* b = a + 2;
+    const auto in = static_cast<float>(voice.fadeAt / static_cast<double>(loop.fadeFrames));
+    left = left * in + (a[0] + (b[0] - a[0]) * t) * (1.0f - in);
+    right = right * in + (a[1] + (b[1] - a[1]) * t) * (1.0f - in);
+    voice.fadeAt += step;
+    if (voice.fadeAt >= static_cast<double>(loop.fadeFrames)) voice.fadeAt = -1.0;
+}
+
 void Mixer::mixVoice(Voice& voice, float* out, int frames) {
     const double step = static_cast<double>(voice.data->sampleRate) / outputRate_;
+    // A loop set while the position was already past its end.
+    goRound(voice);
     if (voice.volume == 0.0f) {
         // Sound off or muted: nothing to hear, so nothing is decoded or mixed. The position
         // moves on as if it played, because the demo clock follows it; the next audible mix
         // finds its frames missing from the buffer and the decoder seeks there.
-        voice.cursor = std::min(voice.cursor + step * frames, static_cast<double>(voice.frames));
+        voice.cursor += step * frames;
+        goRound(voice);
+        voice.fadeAt = -1.0;
+        voice.cursor = std::min(voice.cursor, static_cast<double>(voice.frames));
         return;
     }
     const float gain = voice.volume;
     for (int f = 0; f < frames; ++f) {
         if (voice.cursor >= static_cast<double>(voice.frames)) break;
-        const auto i = static_cast<std::int64_t>(voice.cursor);
-        std::int64_t next = std::min(i + 1, voice.frames - 1);
-        if (i < voice.bufferStart || next >= voice.bufferEnd) {
-            if (!fill(voice, i)) break;
-            next = std::min(next, voice.bufferEnd - 1);
-        }
-        const float* a = voice.buffer.data() + (i - voice.bufferStart) * 2;
-        const float* b = voice.buffer.data() + (next - voice.bufferStart) * 2;
-        const auto t = static_cast<float>(voice.cursor - static_cast<double>(i));
-        const float left = (a[0] + (b[0] - a[0]) * t) * gain;
-        const float right = (a[1] + (b[1] - a[1]) * t) * gain;
+        float left = 0.0f, right = 0.0f;
+        if (!readAtCursor(voice, left, right)) break;
+        fadeInTail(voice, step, left, right);
         float* frame = out + static_cast<std::ptrdiff_t>(f) * outputChannels_;
         if (outputChannels_ == 1) {
-            frame[0] += 0.5f * (left + right);
+            frame[0] += 0.5f * (left + right) * gain;
         } else {
-            frame[0] += left;
-            frame[1] += right;
+            frame[0] += left * gain;
+            frame[1] += right * gain;
         }
         voice.cursor += step;
+        goRound(voice);
     }
     voice.cursor = std::min(voice.cursor, static_cast<double>(voice.frames));
 }

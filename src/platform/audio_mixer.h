@@ -39,18 +39,31 @@ public:
     // Milliseconds of the sound mixed so far; stays at the end once the sound has run out.
     [[nodiscard]] AudioResult getPosition(ChannelId id, unsigned& ms);
     [[nodiscard]] AudioResult setPosition(ChannelId id, unsigned ms);
+    // From now on the channel goes round from endMs back to startMs (an end past the sound's
+    // end counts as its end). The sound that follows the end fades out over the start's first
+    // kLoopFadeMs, so the jump makes neither a gap nor a click. A position already past the end
+    // goes round at once. invalidParam when the start is not before the end.
+    [[nodiscard]] AudioResult setLoop(ChannelId id, unsigned startMs, unsigned endMs);
+    // The channel plays straight on again.
+    [[nodiscard]] AudioResult clearLoop(ChannelId id);
     // False once the channel has reached the end of its sound (the channel itself stays valid).
     [[nodiscard]] AudioResult isPlaying(ChannelId id, bool& playing);
     // Stops every channel that plays these bytes, before they go away.
     void stopSound(const SoundData* data);
 
     int outputRate() const { return outputRate_; }
+
+    static constexpr int kLoopFadeMs = 10;
     int outputChannels() const { return outputChannels_; }
 
 private:
     struct Voice;
+    struct Loop;
     Voice* find(ChannelId id);
+    static void goRound(Voice& voice);
     void mixVoice(Voice& voice, float* out, int frames);
+    bool readAtCursor(Voice& voice, float& left, float& right);
+    static void fadeInTail(Voice& voice, double step, float& left, float& right);
     bool fill(Voice& voice, std::int64_t first);
 
     const int outputRate_;

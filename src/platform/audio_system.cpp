@@ -122,6 +122,16 @@ AudioResult AudioChannel::setPosition(unsigned ms) const {
     return mixer ? mixer->setPosition(id_, ms) : AudioResult::invalidHandle;
 }
 
+AudioResult AudioChannel::setLoop(unsigned startMs, unsigned endMs) const {
+    auto mixer = mixer_.lock();
+    return mixer ? mixer->setLoop(id_, startMs, endMs) : AudioResult::invalidHandle;
+}
+
+AudioResult AudioChannel::clearLoop() const {
+    auto mixer = mixer_.lock();
+    return mixer ? mixer->clearLoop(id_) : AudioResult::invalidHandle;
+}
+
 AudioResult AudioChannel::setPaused(bool paused) const {
     auto mixer = mixer_.lock();
     return mixer ? mixer->setPaused(id_, paused) : AudioResult::invalidHandle;

@@ -41,6 +41,9 @@ class AudioChannel {
 public:
     [[nodiscard]] AudioResult getPosition(unsigned& ms) const;
     [[nodiscard]] AudioResult setPosition(unsigned ms) const;
+    // Goes round from endMs back to startMs without a gap or a click (see Mixer::setLoop).
+    [[nodiscard]] AudioResult setLoop(unsigned startMs, unsigned endMs) const;
+    [[nodiscard]] AudioResult clearLoop() const;
     [[nodiscard]] AudioResult setPaused(bool paused) const;
     [[nodiscard]] AudioResult getPaused(bool& paused) const;
     [[nodiscard]] AudioResult setVolume(float volume) const;
