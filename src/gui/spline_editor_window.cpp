@@ -21,6 +21,7 @@
 #include "gui/gui_slider.h"
 #include "gui/gui_text_field.h"
 #include "gui/input_snapshot.h"
+#include "gui/loop_region_drawing.h"
 #include "gui/song_timing_drawing.h"
 #include "gui/spline_choices.h"
 #include "params/params.h"
@@ -156,6 +157,7 @@ bool SplineEditorWindow::handleInput() {
     // One press removes one point, however long the key is held.
     const InputSnapshot& s = input();
     if (!fieldHadKeys && s.anyKeyHit && s.keyCode == platform::vk::Delete && !s.keyRepeat) deleteSelectedPoint();
+    if (!s.leftDown) finishPointerGesture();
     recordSettledChange();
     return result;
 }
@@ -165,6 +167,9 @@ void SplineEditorWindow::readWidgets() {
     editMode_ = editModeGroup_->selectedValue();
     if (editMode_ != kEditPoints) selectedPoint_ = -1;
     selectedPoint_ = validSelection();
+    if (selectedPoint_ < 0 || !std::all_of(group_.begin(), group_.end(), [&](int i) { return spline_.isValidIndex(i); })) {
+        group_.clear();
+    }
     refreshButtonStates();
 
     if (clampToUnity_->isChecked())
@@ -295,14 +300,21 @@ void SplineEditorWindow::onLeftPressed() {
     if (editMode_ == kAddPoints) {
         addPointAt(mouseX(), mouseY());
     } else if (editMode_ == kEditPoints) {
-        const int picked = nearestPoint(mouseX(), mouseY());
-        if (picked >= 0) selectedPoint_ = picked;
+        pressToSelect(nearestPoint(mouseX(), mouseY()));
     }
 }
 
 void SplineEditorWindow::onLeftDown() {
     if (editMode_ == kEditPoints) {
-        dragSelectedTo(mouseX(), mouseY());
+        if (boxFrom_) {
+            boxTo_ = {mouseX(), mouseY()};
+        } else if (shiftClicked_ >= 0 && !pointerMovedSincePress()) {
+            // Perhaps a Shift-click: nothing moves until the pointer does.
+        } else if (groupDragFrom_) {
+            dragGroup();
+        } else {
+            dragSelectedTo(mouseX(), mouseY());
+        }
     } else if (editMode_ == kEditTimeline && spline_.pointCount() > 0) {
         const std::int64_t start = static_cast<std::int64_t>(spline_.firstTime()) + mouseDeltaX() * kTimelineDragMs;
         spline_.moveStartTo(clampToInt(start));
@@ -319,6 +331,11 @@ void SplineEditorWindow::onWheel() {
 }
 
 void SplineEditorWindow::onKey(int code) {
+    if (input().isKeyDown(platform::vk::Control)) {
+        if (code == platform::vk::letter('C')) copyGroup();
+        if (code == platform::vk::letter('V')) pasteGroup();
+        return;
+    }
     if (code == platform::vk::letter('A')) {
         editModeGroup_->selectNext();
         editMode_ = editModeGroup_->selectedValue();
@@ -361,6 +378,10 @@ void SplineEditorWindow::dragSelectedTo(int px, int py) {
 }
 
 void SplineEditorWindow::deleteSelectedPoint() {
+    if (group_.size() > 1) {
+        deleteGroup();
+        return;
+    }
     const int selected = validSelection();
     if (selected < 0) return;
     const SplineEditorMapping a = axes();
@@ -393,11 +414,13 @@ void SplineEditorWindow::goToSplineEnd() {
 }
 
 void SplineEditorWindow::splitSelected() {
+    group_.clear();  // the indices after the new point shift
     const int selected = validSelection();
     if (selected >= 0 && !spline_.point(selected).split) spline_.splitPoint(selected);
 }
 
 void SplineEditorWindow::unsplitSelected() {
+    group_.clear();
     const int selected = validSelection();
     if (selected < 0 || !spline_.point(selected).split) return;
     const int twin = spline_.point(selected).twin;
@@ -519,6 +542,7 @@ void SplineEditorWindow::restore(const EditorState& state) {
     spline_ = state.spline;
     spline_.setClamp(low, high);
     selectedPoint_ = state.selected;
+    group_.clear();
     showShapeInWidgets();
     listStale_ = true;
     settled_ = state;
@@ -604,6 +628,9 @@ bool SplineEditorWindow::snapping() const { return input().isKeyDown(platform::v
 void SplineEditorWindow::draw() {
     drawFrame();
     drawBeatLines();
+    const SplineEditorMapping mapping = axes();
+    drawLoopRegion(democore::DemoSystem::instance().loopRegion(), [&](int t) { return mapping.timeToX(t); },
+                   TimeArea{panelRight_, y_, x_ + width_, y_ + height_});
     if (showTimeMarkers_->isChecked()) {
         drawTimeMarkers();
         drawValueLines();
@@ -618,6 +645,7 @@ void SplineEditorWindow::draw() {
         if (showPoints_->isChecked()) drawPoints();
         drawSpanMarkers();
     }
+    drawSelectionBox();
     const int now = axes().timeToX(democore::DemoSystem::instance().getTime());
     drawLine(now, y_, now, y_ + height_, kNow);
     drawChildren();
@@ -705,6 +733,7 @@ void SplineEditorWindow::drawPoints() const {
         else
             fillCircle(px, py, 3.0f, kPointInk);
         drawNumber(px + 4, py + 4, j, kTextTopLeft);
+        if (j != selected && inGroup(j)) drawCircle(px, py, 10.0f, border);
         if (j == selected) {
             drawCircle(px, py, 10.0f, border);
             if (showRuler_->isChecked()) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
     bool handleInput() override;
     void onAction(const std::string& name) override;
     void onDialogResult(const std::string& tag, const DialogResult& result) override;
-    // 'A' cycles the edit mode, 'S' shows or hides the points.
+    // 'A' cycles the edit mode, 'S' shows or hides the points; Ctrl+C copies the chosen points,
+    // Ctrl+V pastes them at the demo's time.
     void onKey(int code) override;
     void onLeftPressed() override;
     void onLeftDown() override;
@@ -142,6 +144,24 @@ private:
     // Type, stiffness, bias, tension and name from the spline into their widgets.
     void showShapeInWidgets();
 
+    // The group of points (spline_editor_group.cpp). A press on a point picks it, with Shift
+    // adds or removes it, on a point of the group starts moving the group; a press elsewhere
+    // draws a box that picks the points in it.
+    void pressToSelect(int picked);
+    void setGroup(std::vector<int> points);
+    // The group, or the one selected point, or none.
+    std::vector<int> chosenPoints() const;
+    bool pointerMovedSincePress() const;
+    bool inGroup(int index) const;
+    // The group follows the pointer from where the press was; Alt stretches its times instead.
+    void dragGroup();
+    // The pointer let go: a box drawn picks its points; a drag is over.
+    void finishPointerGesture();
+    void copyGroup();
+    void pasteGroup();
+    void deleteGroup();
+    void drawSelectionBox() const;
+
     // The spline as it stands is the saved one from now on.
     void markSaved();
     std::vector<std::string> shapeAndPoints() const;
@@ -158,6 +178,19 @@ private:
     void drawSpanMarkers() const;
 
     int selectedPoint_ = -1;
+    // More than one point chosen (selectedPoint_ is then its first); empty otherwise.
+    std::vector<int> group_;
+    std::optional<std::pair<int, int>> boxFrom_;
+    std::pair<int, int> boxTo_;
+    // The spline and the group as the group's drag began, and where the pointer was pressed.
+    std::optional<demomath::Spline> groupDragFrom_;
+    std::vector<int> groupDragPoints_;
+    std::pair<int, int> pressedAt_;
+    // The point a press with Shift held was on, and the points chosen then: released without
+    // moving, the press was a Shift-click; until the pointer moves it drags nothing.
+    int shiftClicked_ = -1;
+    std::vector<int> chosenAtPress_;
+    std::vector<demomath::ControlPoint> copied_;
     int scrollOffset_ = 0;
     int panelRight_ = 0;
     std::vector<std::string> savedState_;

@@ -256,7 +256,10 @@ Range Params::getRange(const std::string& space, const std::string& name) {
 }
 
 void Params::clearAll() {
-    for (const auto& [key, bound] : bound_) {
+    // Not a structured binding: some compilers refuse to capture one in the lambda below.
+    for (const auto& entry : bound_) {
+        const ParamKey& key = entry.first;
+        const BoundParameter& bound = entry.second;
         std::vector<float> numbers;
         withBindable(namespaceNamed(key.space), key, [&](auto& value) {
             for (std::size_t i = 0; i < bound.size(); ++i) {

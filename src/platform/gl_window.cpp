@@ -227,9 +227,11 @@ void GLWindow::handle(const SDL_Event& event, MessageStep& step) {
             }
             break;
         case SDL_KEYDOWN: {
-            // Alt combinations and F10 are system keys: they never reach the key arrays.
+            // Alt combinations and F10 are system keys: they never reach the key arrays. Alt
+            // itself does, for the tools that drag with it held.
             const int key = virtualKeyFromSdl(event.key.keysym.sym);
-            if ((event.key.keysym.mod & KMOD_ALT) != 0 || key == vk::F10) break;
+            const bool alt = key == vk::LeftAlt || key == vk::RightAlt;
+            if (((event.key.keysym.mod & KMOD_ALT) != 0 && !alt) || key == vk::F10) break;
             input_.apply(InputEvent::key(event.key.repeat != 0 ? InputEvent::Kind::KeyRepeat : InputEvent::Kind::KeyDown, key));
             break;
         }

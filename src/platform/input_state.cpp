@@ -7,6 +7,7 @@ namespace {
 
 bool isShift(int virtualKey) { return virtualKey == vk::LeftShift || virtualKey == vk::RightShift; }
 bool isControl(int virtualKey) { return virtualKey == vk::LeftControl || virtualKey == vk::RightControl; }
+bool isAlt(int virtualKey) { return virtualKey == vk::LeftAlt || virtualKey == vk::RightAlt; }
 
 }  // namespace
 
@@ -18,9 +19,10 @@ void InputLevels::apply(const InputEvent& event) {
         case Kind::KeyUp:
             if (!inRange(event.code)) return;
             keys[event.code] = event.kind != Kind::KeyUp;
-            // Shift and Control stay down while either side is held.
+            // Shift, Control and Alt stay down while either side is held.
             keys[vk::Shift] = keys[vk::LeftShift] || keys[vk::RightShift];
             keys[vk::Control] = keys[vk::LeftControl] || keys[vk::RightControl];
+            keys[vk::Alt] = keys[vk::LeftAlt] || keys[vk::RightAlt];
             return;
         case Kind::Move:
             mouseX = event.x;
@@ -59,6 +61,7 @@ void InputState::apply(const InputEvent& event) {
         count(event.code);
         if (isShift(event.code)) count(vk::Shift);
         if (isControl(event.code)) count(vk::Control);
+        if (isAlt(event.code)) count(vk::Alt);
     }
     if (event.kind == InputEvent::Kind::ButtonDown) {
         leftHit_ = leftHit_ || event.code == kLeftButton;

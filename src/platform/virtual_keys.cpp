@@ -35,6 +35,8 @@ constexpr KeyMapping kNamedKeys[] = {
     {SDLK_RSHIFT, vk::RightShift},
     {SDLK_LCTRL, vk::LeftControl},
     {SDLK_RCTRL, vk::RightControl},
+    {SDLK_LALT, vk::LeftAlt},
+    {SDLK_RALT, vk::RightAlt},
     {SDLK_F1, vk::function(1)},
     {SDLK_F2, vk::function(2)},
     {SDLK_F3, vk::function(3)},
@@ -62,6 +64,7 @@ constexpr KeyName kKeyNames[] = {
     {vk::Up, "Up"},                {vk::Right, "Right"},       {vk::Down, "Down"},
     {vk::Insert, "Insert"},        {vk::Delete, "Delete"},     {vk::LeftShift, "LeftShift"},
     {vk::RightShift, "RightShift"}, {vk::LeftControl, "LeftControl"}, {vk::RightControl, "RightControl"},
+    {vk::Alt, "Alt"},              {vk::LeftAlt, "LeftAlt"},   {vk::RightAlt, "RightAlt"},
 };
 
 bool sameLetters(const std::string& a, const char* b) {
@@ -91,6 +94,7 @@ int virtualKeyFromName(const std::string& name) {
     // The sided codes are what the window reports, so a written "Shift" holds a real shift key.
     if (sameLetters(name, "Shift")) return vk::LeftShift;
     if (sameLetters(name, "Control") || sameLetters(name, "Ctrl")) return vk::LeftControl;
+    if (sameLetters(name, "Alt")) return vk::LeftAlt;
     for (const KeyName& key : kKeyNames) {
         if (sameLetters(name, key.name)) return key.virtualKey;
     }

@@ -16,6 +16,7 @@ constexpr int Tab = 9;
 constexpr int Return = 13;
 constexpr int Shift = 16;    // either shift key
 constexpr int Control = 17;  // either control key
+constexpr int Alt = 18;      // either alt key
 constexpr int Escape = 27;
 constexpr int Space = 32;
 constexpr int PageUp = 33;
@@ -32,11 +33,13 @@ constexpr int F1 = 112;
 constexpr int F2 = 113;
 constexpr int F10 = 121;
 constexpr int F12 = 123;
-// The sided modifier codes; the window keeps Shift and Control as "either side".
+// The sided modifier codes; the window keeps Shift, Control and Alt as "either side".
 constexpr int LeftShift = 160;
 constexpr int RightShift = 161;
 constexpr int LeftControl = 162;
 constexpr int RightControl = 163;
+constexpr int LeftAlt = 164;
+constexpr int RightAlt = 165;
 
 // '0'..'9' and 'A'..'Z' (upper case) are their own codes.
 constexpr int digit(int d) { return '0' + d; }
