@@ -8,10 +8,12 @@
 
 namespace demogui {
 
-const std::array<const char*, 12> HelpWindow::kLines = {
-    "F1 - reload script",  "F2 - reinit everything",    "F3 - reload resources",      "",
-    "J - go to jump time", "S - toggle sound",          "I / O - loop start / end",   "L - loop on / off",
-    "",                    "Tab - toggle GUI",          "arrow keys - control time",  "ctrl + number - switch view",
+const std::array<const char*, 15> HelpWindow::kLines = {
+    "F1 - reload script",        "F2 - reinit everything",      "F3 - reload resources",
+    "",                          "J - go to jump time",         "S - toggle sound",
+    "I / O - loop start / end",  "L - loop on / off",           "page up / down - markers",
+    "M - add a marker",          "",                            "Tab - toggle GUI",
+    "arrow keys - control time", "ctrl + number - switch view", "ctrl + z / y - undo / redo",
 };
 
 void HelpWindow::draw() {

@@ -10,7 +10,7 @@ namespace demogui {
 
 class HelpWindow : public GUIWindow {
 public:
-    static const std::array<const char*, 12> kLines;
+    static const std::array<const char*, 15> kLines;
 
     void build() override {}
     void draw() override;

@@ -216,11 +216,11 @@ TEST_F(GuiDrawingTest, TheHelpWindowTakesItsSizeFromItsSecondFrame) {
     frame();
     EXPECT_TRUE(near(at(215, 130), 0, 0, 255));  // beyond the first frame's 150 × 72
     EXPECT_EQ(help.width(), 170);
-    EXPECT_EQ(help.height(), 138);  // twelve rows of 11 pixels and 6
+    EXPECT_EQ(help.height(), 171);  // fifteen rows of 11 pixels and 6
     frame();
     EXPECT_TRUE(near(at(215, 130), 229, 229, 255));
     EXPECT_TRUE(near(at(220, 170), 229, 229, 255));
-    EXPECT_TRUE(near(at(220, 177), 0, 0, 255));
+    EXPECT_TRUE(near(at(220, 210), 0, 0, 255));
 }
 
 TEST_F(GuiDrawingTest, ASlidersKnobNeverCrossesItsLabel) {
