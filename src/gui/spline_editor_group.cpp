@@ -3,6 +3,7 @@
 // point_group.*; here they meet the pointer and the keys.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/demo_system.h"
 #include "gui/gui_context.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr int kBoxMinimum = 3;
 
 const Color4 kBoxInk(0.2f, 0.3f, 0.9f, 1.0f);
+
+std::string pointsLabel(const std::string& done, std::size_t count) {
+    return done + std::to_string(count) + (count == 1 ? " point" : " points");
+}
 
 }  // namespace
 
@@ -128,7 +133,7 @@ void SplineEditorWindow::copyGroup() {
         return;
     }
     copied_ = copiedGroup(spline_, withTwins(spline_, chosen));
-    showInfo(labelNumber("copied ", static_cast<int>(copied_.size())) + " points");
+    showInfo(pointsLabel("copied ", copied_.size()));
 }
 
 void SplineEditorWindow::pasteGroup() {
@@ -142,7 +147,7 @@ void SplineEditorWindow::pasteGroup() {
     spline_ = std::move(pasted.spline);
     // In "edit points" the pasted points are the group, ready to be moved.
     if (editMode_ == kEditPoints) setGroup(pasted.selected);
-    showInfo(labelNumber("pasted ", static_cast<int>(copied_.size())) + labelNumber(" points at ", now));
+    showInfo(pointsLabel("pasted ", copied_.size()) + labelNumber(" at ", now));
 }
 
 void SplineEditorWindow::deleteGroup() {
@@ -152,7 +157,7 @@ void SplineEditorWindow::deleteGroup() {
     spline_ = std::move(kept);
     group_.clear();
     selectedPoint_ = -1;
-    showInfo(labelNumber("deleted ", count) + " points");
+    showInfo(pointsLabel("deleted ", static_cast<std::size_t>(count)));
 }
 
 void SplineEditorWindow::drawSelectionBox() const {

@@ -92,7 +92,7 @@ void SplineEditorWindow::build() {
     scrollOffset_ = panelRight_;
     applyShapeControls();
     markSaved();
-    settled_ = {spline_, selectedPoint_};
+    settled_ = {spline_, selectedPoint_, group_};
 }
 
 void SplineEditorWindow::buildTypeControls(int lh) {
@@ -240,7 +240,7 @@ void SplineEditorWindow::takeKeys() {
     spline_.setClamp(low, high);
     selectedPoint_ = -1;
     showShapeInWidgets();
-    settled_ = {spline_, selectedPoint_};
+    settled_ = {spline_, selectedPoint_, group_};
     fitValueRange();
     showInfo(spline_.name() + " has keys from the parameter view, not saved yet");
 }
@@ -503,7 +503,7 @@ void SplineEditorWindow::showShapeInWidgets() {
 }
 
 void SplineEditorWindow::settleFromDisk(const std::string& path) {
-    settled_ = {spline_, selectedPoint_};
+    settled_ = {spline_, selectedPoint_, group_};
     EditHistory::instance().cut("the reload of " + path);
 }
 
@@ -513,8 +513,11 @@ namespace {
 std::string describeChange(const demomath::Spline& before, const demomath::Spline& after) {
     const std::string of = " of spline " + after.name();
     if (before.name() != after.name()) return "the rename of spline " + before.name() + " to " + after.name();
-    if (after.pointCount() > before.pointCount()) return "a point added to spline " + after.name();
-    if (after.pointCount() < before.pointCount()) return "a point deleted" + of;
+    const int added = after.pointCount() - before.pointCount();
+    if (added == 1) return "a point added to spline " + after.name();
+    if (added > 1) return std::to_string(added) + " points added to spline " + after.name();
+    if (added == -1) return "a point deleted" + of;
+    if (added < -1) return std::to_string(-added) + " points deleted" + of;
     if (before.points() != after.points()) return "points moved" + of;
     return "the shape" + of;
 }
@@ -527,10 +530,11 @@ void SplineEditorWindow::recordSettledChange() {
     const bool changed = demomath::splineFileLines(spline_) != demomath::splineFileLines(settled_.spline);
     if (!changed) {
         settled_.selected = selectedPoint_;
+        settled_.group = group_;
         return;
     }
     const EditorState before = settled_;
-    const EditorState after{spline_, selectedPoint_};
+    const EditorState after{spline_, selectedPoint_, group_};
     EditHistory::instance().record({describeChange(before.spline, after.spline), [this, before] { restore(before); },
                                     [this, after] { restore(after); }});
     settled_ = after;
@@ -542,7 +546,7 @@ void SplineEditorWindow::restore(const EditorState& state) {
     spline_ = state.spline;
     spline_.setClamp(low, high);
     selectedPoint_ = state.selected;
-    group_.clear();
+    group_ = state.group;
     showShapeInWidgets();
     listStale_ = true;
     settled_ = state;
@@ -577,7 +581,7 @@ void SplineEditorWindow::renameFromDialog(const std::string& name) {
     fitValueRange();
     // A new spline has nothing unsaved yet.
     markSaved();
-    settled_ = {spline_, selectedPoint_};
+    settled_ = {spline_, selectedPoint_, group_};
 }
 
 void SplineEditorWindow::openTextDialog(const std::string& tag, const std::string& message) {

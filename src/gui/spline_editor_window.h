@@ -134,6 +134,7 @@ private:
     struct EditorState {
         demomath::Spline spline;
         int selected = -1;
+        std::vector<int> group;
     };
     // A change made since the last settled state becomes one undo step, once no drag or typing
     // is under way.
