@@ -36,12 +36,16 @@ ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
         if (registerScenes) registerScenes(demo);
     };
     // The author's beat grid and waveform, for the GUI that only developer mode has. Runs that
-    // step their clock or export a video are automation: nobody looks at the GUI there.
+    // step their clock or export a video are automation: they never wait for an analysis, but a
+    // cached one is read before the first frame, so a replayed session snaps to the same beats.
     recipe.started = [](DemoContext&, const LaunchOptions& options) {
         const DemoSystem& system = DemoSystem::instance();
-        const bool automated = options.stepMs || options.fps || options.exportPath;
-        if (system.isDeveloperMode() && !automated && !system.getSong().empty())
-            SongAnalysisService::instance().start("data/audio/" + system.getSong());
+        if (!system.isDeveloperMode() || system.getSong().empty() || options.exportPath) return;
+        const std::string song = "data/audio/" + system.getSong();
+        if (options.stepMs || options.fps)
+            SongAnalysisService::instance().readCacheNow(song);
+        else
+            SongAnalysisService::instance().start(song);
     };
     return recipe;
 }

@@ -285,6 +285,7 @@ void DemoSystem::reset() {
     volumeOn_ = true;
     song_.clear();
     jumpTime_ = 0;
+    guiScale_ = 0.0f;
     loop_ = LoopRegion();
     loopAllowed_ = true;
     resetCounters();

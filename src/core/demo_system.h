@@ -105,6 +105,10 @@ public:
     int getJumpTime() const { return jumpTime_; }
     void setJumpTime(int ms) { jumpTime_ = ms; }
 
+    // The developer GUI's scale set by the script; 0 leaves it to the window's size.
+    float getGuiScale() const { return guiScale_; }
+    void setGuiScale(float scale) { guiScale_ = scale; }
+
     // Music and clock move together; times clamp at 0.
     void seekBy(int deltaMs);
     void seekTo(int ms);
@@ -180,6 +184,7 @@ private:
     bool volumeOn_ = true;
     std::string song_;
     int jumpTime_ = 0;
+    float guiScale_ = 0.0f;
     LoopRegion loop_;
     bool loopAllowed_ = true;
 

@@ -165,6 +165,13 @@ std::optional<SongAnalysis> parseAnalysisText(const std::string& text, const std
     return analysis;
 }
 
+std::optional<SongAnalysis> readCachedSongAnalysis(const std::string& songPath, const std::string& cachePath) {
+    std::vector<std::uint8_t> song;
+    std::vector<std::uint8_t> cached;
+    if (!readFileBytes(songPath, song) || !readFileBytes(cachePath, cached)) return std::nullopt;
+    return parseAnalysisText(std::string(cached.begin(), cached.end()), songFingerprint(song));
+}
+
 LoadedAnalysis loadSongAnalysis(const std::string& songPath, const std::string& cachePath, const std::stop_token& stop) {
     LoadedAnalysis loaded;
     std::vector<std::uint8_t> song;

@@ -32,5 +32,7 @@ struct LoadedAnalysis {
 // no cache at all.
 LoadedAnalysis loadSongAnalysis(const std::string& songPath, const std::string& cachePath,
                                 const std::stop_token& stop = {});
+// The cached analysis alone, when the cache belongs to the song's bytes: quick enough to wait for.
+std::optional<SongAnalysis> readCachedSongAnalysis(const std::string& songPath, const std::string& cachePath);
 
 }  // namespace democore

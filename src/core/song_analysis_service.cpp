@@ -40,6 +40,19 @@ void SongAnalysisService::start(const std::string& songPath) {
     });
 }
 
+bool SongAnalysisService::readCacheNow(const std::string& songPath) {
+    stop();
+    Work work;
+    work.songPath = songPath;
+    work.cachePath = analysisCachePath(songPath);
+    work.loaded.result.analysis = readCachedSongAnalysis(songPath, work.cachePath);
+    if (!work.loaded.result.analysis) return false;
+    work.loaded.fromCache = true;
+    report(work);
+    analysis_ = std::move(work.loaded.result.analysis);
+    return true;
+}
+
 void SongAnalysisService::poll() {
     if (!work_ || !work_->done.load(std::memory_order_acquire)) return;
     worker_.join();

@@ -22,6 +22,10 @@ public:
     // Starts the work for the song (its cache is "<song>.analysis" beside it), dropping any work
     // still running and the analysis shown so far.
     void start(const std::string& songPath);
+    // At once, on the calling thread: the song's cached analysis when there is one for its bytes
+    // (logged as start's is), nothing otherwise. Runs that must not wait for an analysis (stepped
+    // runs) still show the beats this way. True when it was read.
+    bool readCacheNow(const std::string& songPath);
     // Once a frame, on the main thread: takes finished work and logs one line about it.
     void poll();
     // The analysis, once the work has finished with one; null before and when there is none.

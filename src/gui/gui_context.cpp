@@ -3,6 +3,7 @@
 #include "core/demo_system.h"
 #include "base/log.h"
 #include "gfx/font_manager.h"
+#include "gui/gui_scale.h"
 #include "gui/input_snapshot.h"
 #include "platform/gl_window.h"
 
@@ -14,6 +15,7 @@ struct Context {
     democore::Font* font = nullptr;
     WidgetPalette widgets;
     WindowPalette windows;
+    float scale = 1.0f;
 };
 
 Context context;
@@ -22,7 +24,9 @@ constexpr float kFontScale = 0.5f;
 
 
 void setUp(democore::Demo* demo, democore::Font* font, int screenWidth, int screenHeight) {
+    const float scale = context.scale;
     context = Context{};
+    context.scale = scale;
     context.demo = demo;
     context.font = font;
     if (font != nullptr) font->setScale(kFontScale);
@@ -42,7 +46,9 @@ bool initialise(democore::Demo* demo) {
         return false;
     }
     // The font manager logs a missing font; the GUI then stays off.
-    setUp(demo, democore::FontManager::instance().getFont("guifont"), window->getWidth(), window->getHeight());
+    setGuiScale(guiScaleFor(window->getWidth(), window->getHeight(), democore::DemoSystem::instance().getGuiScale()));
+    setUp(demo, democore::FontManager::instance().getFont("guifont"), guiScreenSize(window->getWidth(), guiScale()),
+          guiScreenSize(window->getHeight(), guiScale()));
     return isAvailable();
 }
 
@@ -53,6 +59,9 @@ void initialiseForTests(democore::Demo* demo, democore::Font* font, int screenWi
 bool isAvailable() { return context.font != nullptr; }
 
 void shutdownForTests() { context = Context{}; }
+
+float guiScale() { return context.scale; }
+void setGuiScale(float scale) { context.scale = scale > 0.0f ? scale : 1.0f; }
 
 democore::Demo* demo() { return context.demo; }
 const democore::Font* guiFont() { return context.font; }

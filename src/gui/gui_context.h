@@ -49,6 +49,11 @@ WindowPalette& windowPalette();
 void resetWidgetPalette();
 void resetWindowPalette();
 
+// How many window pixels a unit of the GUI's layout takes (gui_scale.h): 1 until the input is
+// first sampled from a window larger than the GUI's design size.
+float guiScale();
+void setGuiScale(float scale);
+
 // Height of the GUI font in whole pixels (0 without the font).
 int fontHeight();
 // n rows of text: the unit of all vertical layout.

@@ -52,7 +52,9 @@ void beginDraw() {
     democore::DemoSystem& system = democore::DemoSystem::instance();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, system.windowWidth(), system.windowHeight(), 0, -1, 1);
+    // The GUI's units spread over the whole window: at a scale above 1 everything grows alike.
+    const double scale = guiScale();
+    glOrtho(0, system.windowWidth() / scale, system.windowHeight() / scale, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDepthMask(GL_FALSE);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "gui/general_info_window.h"
+#include "gui/gui_context.h"
 #include "gui/gui_window_ids.h"
 #include "gui/help_window.h"
 #include "gui/parameter_window.h"
@@ -11,12 +12,31 @@
 
 namespace demogui {
 
+namespace {
+
+// The editor's band fills the screen below its top strip, leaving room for three lines of text
+// under it (status, message, wheel). The top strip narrows on short screens so that the band
+// still holds the control panel at its left, whose buttons must lie inside the window to be
+// clicked. A screen too short even for that keeps the strip, and the band the panel's height.
+WindowRect splineEditorRect(int screenWidth, int screenHeight) {
+    constexpr int kPanelRows = 28;
+    constexpr int kBelow = 70;
+    constexpr int kStrip = 100;
+    constexpr int kLeastStrip = 40;
+    const int panel = 10 + lineHeight(kPanelRows);
+    const int room = screenHeight - kBelow - panel;
+    const int top = room < kLeastStrip ? kStrip : std::min(room, kStrip);
+    return {0, top, screenWidth, std::max(screenHeight - top - kBelow, panel)};
+}
+
+}  // namespace
+
 WindowRect windowRect(WindowId id, int screenWidth, int screenHeight) {
     switch (id) {
         case WindowId::Timeline:
             return {0, 300, screenWidth, 250};
         case WindowId::SplineEditor:
-            return {0, 100, screenWidth, 550};
+            return splineEditorRect(screenWidth, screenHeight);
         case WindowId::GeneralInfo:
             return {20, 35, 140, 72};
         case WindowId::RenderStatistics:

@@ -217,8 +217,7 @@ void GUIManager::draw() {
     // The frame's messages (the reload notice) are hidden under the GUI: shown here instead.
     const std::vector<std::string>& messages = democore::DebugText::instance().lines();
     if (!messages.empty()) {
-        const democore::DemoSystem& system = democore::DemoSystem::instance();
-        drawNotice(layoutNotice(messages, takenRects(), system.windowWidth(), system.windowHeight()));
+        drawNotice(layoutNotice(messages, takenRects(), input().screenWidth, input().screenHeight));
     }
     fillRect(mouseX() - 2, mouseY() - 2, 4, 4, kPointerMarker);
     if (activeDialog_ != nullptr) activeDialog_->draw();

@@ -21,8 +21,6 @@ bool isIgnoredKey(int code) {
     switch (code) {
         case 33:  // Page Up
         case 34:  // Page Down
-        case 35:  // End
-        case 36:  // Home
         case 38:  // Up
         case 40:  // Down
         case 45:  // Insert
@@ -83,6 +81,19 @@ void GUITextField::onLeftPressed() {
     if (!editable_) return;
     editing_ = true;
     if (wrapped_) return;
+    const unsigned now = democore::DemoSystem::instance().ticks();
+    const bool doubleClick = pressedBefore_ && now - lastPressMs_ <= kDoubleClickMs;
+    pressedBefore_ = !doubleClick;  // a third press starts over
+    lastPressMs_ = now;
+    allSelected_ = doubleClick;
+    if (doubleClick) {
+        cursor_ = length(firstLine());
+        return;
+    }
+    placeCursorAtPointer();
+}
+
+void GUITextField::placeCursorAtPointer() {
     // The character boundary nearest to the pointer, the end of the text included.
     const std::string& line = firstLine();
     const int pointer = mouseX() - (x_ + 2);
@@ -111,6 +122,13 @@ void GUITextField::edit(int code) {
     democore::Log::line("textfield keypress = ", code);
     std::string& line = firstLine();
     cursor_ = std::clamp(cursor_, 0, length(line));
+    if (!wrapped_ && input().isKeyDown(platform::vk::Control) && code == platform::vk::letter('A')) {
+        allSelected_ = true;
+        cursor_ = length(line);
+        return;
+    }
+    if (allSelected_ && editSelection(code)) return;
+    allSelected_ = false;
     const auto at = static_cast<std::size_t>(cursor_);
     switch (code) {
         case kDelete:
@@ -131,9 +149,46 @@ void GUITextField::edit(int code) {
         case kRight:
             if (!wrapped_) cursor_ = std::min(cursor_ + 1, length(line));
             return;
+        case kHome:
+            cursor_ = 0;
+            return;
+        case kEnd:
+            if (!wrapped_) cursor_ = length(line);
+            return;
         default:
             if (!isIgnoredKey(code)) insertCharacter(code);
             return;
+    }
+}
+
+bool GUITextField::editSelection(int code) {
+    switch (code) {
+        case kDelete:
+        case kBackspace:
+            firstLine().clear();
+            cursor_ = 0;
+            allSelected_ = false;
+            return true;
+        case kReturn:
+        case kLeft:
+        case kRight:
+        case kHome:
+        case kEnd:
+            return false;
+        default:
+            if (isIgnoredKey(code)) return false;
+            // Typing replaces the text, but only with a character the field would take.
+            const std::string before = firstLine();
+            firstLine().clear();
+            cursor_ = 0;
+            insertCharacter(code);
+            if (firstLine().empty()) {
+                firstLine() = before;
+                cursor_ = length(before);
+                return true;
+            }
+            allSelected_ = false;
+            return true;
     }
 }
 
@@ -150,6 +205,10 @@ void GUITextField::insertCharacter(int code) {
 
 void GUITextField::draw() {
     if (editable_) drawRectOutline(x_, y_, width_, height_, widgetPalette().widgetInk);
+    if (isAllSelected() && !lines_.empty()) {
+        const Color4 selection{0.6f, 0.75f, 1.0f, 1.0f};
+        fillRect(x_ + 1, y_ + 1, textWidth(lines_.front()) + 2, height_ - 2, selection);
+    }
     const int rowHeight = lineHeight(1);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         drawText(x_ + 2, y_ + height_ / 2 - 1 + static_cast<int>(i) * rowHeight, lines_[i], ink(), kTextLeftMiddle);

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/demo_system.h"
+#include "gui/gui_context.h"
+#include "gui/gui_scale.h"
 #include "platform/gl_window.h"
 #include "platform/input_state.h"
 
@@ -30,8 +32,9 @@ bool isPolled(int code) {
 // after it, begins the next snapshot, so each sees what was held and where the pointer was.
 class FrameSplitter {
 public:
-    FrameSplitter(const InputSnapshot& previous, const platform::InputLevels& start, int width, int height)
-        : previous_(previous), levels_(start), width_(width), height_(height) {
+    FrameSplitter(const InputSnapshot& previous, const platform::InputLevels& start, int width, int height,
+                  float scale)
+        : previous_(previous), levels_(start), width_(width), height_(height), scale_(scale) {
         begin();
     }
 
@@ -95,14 +98,14 @@ private:
         s.prevMouseX = previous_.mouseX;
         s.prevMouseY = previous_.mouseY;
         s.prevWheel = previous_.wheel;
-        s.mouseX = levels_.mouseX;
-        s.mouseY = levels_.mouseY;
+        s.mouseX = toGuiUnits(levels_.mouseX, scale_);
+        s.mouseY = toGuiUnits(levels_.mouseY, scale_);
         s.wheel = levels_.wheel;
         s.leftDown = levels_.left;
         s.rightDown = levels_.right;
         s.keysDown = levels_.keys;
-        s.screenWidth = width_;
-        s.screenHeight = height_;
+        s.screenWidth = guiScreenSize(width_, scale_);
+        s.screenHeight = guiScreenSize(height_, scale_);
         snapshots_.push_back(s);
         previous_ = s;
         begin();
@@ -111,6 +114,7 @@ private:
     InputSnapshot previous_;
     platform::InputLevels levels_;
     int width_, height_;
+    float scale_;
     InputSnapshot pending_;
     bool key_ = false, edge_ = false, wheel_ = false, moved_ = false, dirty_ = false;
     std::vector<InputSnapshot> snapshots_;
@@ -130,11 +134,13 @@ void setInput(const InputSnapshot& snapshot) {
 void sampleInput() {
     platform::GLWindow* window = democore::DemoSystem::instance().window();
     if (window == nullptr) return;
-    sampleInput(window->input(), window->getWidth(), window->getHeight());
+    // Again each frame: the script that may set the scale is read after the GUI is set up.
+    setGuiScale(guiScaleFor(window->getWidth(), window->getHeight(), democore::DemoSystem::instance().getGuiScale()));
+    sampleInput(window->input(), window->getWidth(), window->getHeight(), guiScale());
 }
 
-void sampleInput(const platform::InputState& state, int width, int height) {
-    FrameSplitter splitter(current, state.levelsAtStepStart(), width, height);
+void sampleInput(const platform::InputState& state, int width, int height, float scale) {
+    FrameSplitter splitter(current, state.levelsAtStepStart(), width, height, scale);
     for (const platform::InputEvent& event : state.stepEvents()) splitter.take(event);
     frame = splitter.finish();
     current = frame.back();

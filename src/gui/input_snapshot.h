@@ -16,7 +16,8 @@ class InputState;
 namespace demogui {
 
 struct InputSnapshot {
-    // Pointer in window pixels, origin top left, now and at the previous sample.
+    // Pointer in the GUI's units (window pixels divided by the GUI's scale), origin top left, now
+    // and at the previous sample.
     float mouseX = 0.0f, mouseY = 0.0f;
     float prevMouseX = 0.0f, prevMouseY = 0.0f;
     // Running wheel position, 120 per notch, positive away from the user.
@@ -32,6 +33,7 @@ struct InputSnapshot {
     bool keyRepeat = false;
     // Keys held at this sample, by virtual-key code (Ctrl + digit, Shift for upper case).
     std::bitset<256> keysDown;
+    // The window's size in the GUI's units.
     int screenWidth = 0, screenHeight = 0;
 
     bool isKeyDown(int virtualKey) const {
@@ -44,11 +46,12 @@ const InputSnapshot& input();
 // Replaces the snapshot; lets tests feed the GUI exactly the input they mean.
 void setInput(const InputSnapshot& snapshot);
 
-// Samples the system object's window; nothing happens while there is no window.
+// Samples the system object's window at the GUI's scale; nothing happens while there is no window.
 void sampleInput();
-// Samples the given input state of a window with the given client size. The current snapshot
-// is then the last of the frame's.
-void sampleInput(const platform::InputState& state, int width, int height);
+// Samples the given input state of a window with the given client size in pixels, which the
+// snapshots give in the GUI's units at this scale. The current snapshot is then the last of the
+// frame's.
+void sampleInput(const platform::InputState& state, int width, int height, float scale = 1.0f);
 // The snapshots of the last sample, in the order things happened (at least one).
 const std::vector<InputSnapshot>& frameInputs();
 // Makes each of the last sample's snapshots current in turn and calls handle; true when any

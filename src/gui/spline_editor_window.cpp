@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <utility>
 
 #include "demo/demo.h"
@@ -73,10 +74,11 @@ void SplineEditorWindow::build() {
     buildViewControls(lh);
     buildButtons(lh);
     buildTextFields(lh);
-    // Nothing reads it; it stays a test bed for the list box.
-    GUIListBox* list = addListBox("listbox_test", 300, 50, "", 100);
-    for (int i = 0; i < 15; ++i) list->addItem(std::string(1, static_cast<char>('A' + i)) + " test", i);
-    list->setSelected(0);
+    // Nothing reads it; it stays a test bed for the list box, in the column of controls at the
+    // right where it hides none of the band (placeTestList).
+    testList_ = addListBox("listbox_test", width_ - kListOffset, 10, "", 100);
+    for (int i = 0; i < 15; ++i) testList_->addItem(std::string(1, static_cast<char>('A' + i)) + " test", i);
+    testList_->setSelected(0);
 
     spline_.setName(kRegisteredName);
     nameField_->setText(spline_.name());
@@ -143,10 +145,11 @@ void SplineEditorWindow::buildButtons(int lh) {
 void SplineEditorWindow::buildTextFields(int lh) {
     nameField_ = addTextField("textfield_splinename", width_ / 2, 20, "");
     nameField_->setEditable(true);
-    statusLine_ = addTextField("splineinfotextfield", 10, height_ - 40, "");
-    messageLine_ = addTextField("actioninfotextfield", 10, height_ - 40 + lh, "");
-    // Below the window's bottom edge, where the wheel reports its turns.
-    debugLine_ = addTextField("debugtextfield", 10, height_ + 10, "");
+    // Below the band, so they hide none of it; the layout leaves room for the three lines.
+    statusLine_ = addTextField("splineinfotextfield", 10, height_ + 2, "");
+    messageLine_ = addTextField("actioninfotextfield", 10, height_ + 2 + lh, "");
+    // Where the wheel reports its turns.
+    debugLine_ = addTextField("debugtextfield", 10, height_ + 2 + 2 * lh, "");
 }
 
 bool SplineEditorWindow::handleInput() {
@@ -204,6 +207,24 @@ void SplineEditorWindow::refreshSplineList() {
     // Long names grow the list leftwards rather than past the window's edge.
     const int left = std::min(width_ - kListOffset, width_ - kListMargin - splineList_->width());
     splineList_->setRect(left, splineList_->y() - y_, splineList_->width(), splineList_->height());
+    placeTestList();
+}
+
+void SplineEditorWindow::placeTestList() {
+    const int gap = lineHeight(1);
+    const int below = splineList_->y() + splineList_->height() + gap;
+    const bool fitsBelow = below + testList_->height() <= y_ + height_;
+    const int x = fitsBelow ? splineType_->x() : std::min(splineList_->x(), splineType_->x()) - kListMargin - testList_->width();
+    const int y = fitsBelow ? below : splineList_->y();
+    testList_->setRect(x - x_, y - y_, testList_->width(), testList_->height());
+}
+
+int SplineEditorWindow::bandRight() const {
+    int right = x_ + width_;
+    // Not the splines list: grown leftwards for long names it stands over the band, as it always has.
+    for (const GUIWidget* column : std::initializer_list<const GUIWidget*>{splineType_, stiffness_, testList_})
+        right = std::min(right, column->x() - kListMargin);
+    return right;
 }
 
 void SplineEditorWindow::chooseListedSpline() {
@@ -349,6 +370,10 @@ void SplineEditorWindow::addPointAt(int px, int py) {
     int t = a.xToTime(px);
     if (t < 0) {
         showError("cannot place points with negative time");
+        return;
+    }
+    if (px >= bandRight()) {
+        showError("cannot place points under the controls");
         return;
     }
     if (snapping()) t = snapToBeat(t);
@@ -642,7 +667,7 @@ void SplineEditorWindow::draw() {
     if (spline_.pointCount() > 0) {
         const SplineEditorMapping a = axes();
         const int from = std::max(a.xToTime(0), spline_.firstTime());
-        const int to = std::min(a.xToTime(input().screenWidth), spline_.lastTime());
+        const int to = std::min(a.xToTime(bandRight()), spline_.lastTime());
         democore::setLineWidth(2.0f);
         drawCurve(a, from, to);
         democore::setLineWidth(1.0f);
@@ -665,12 +690,12 @@ void SplineEditorWindow::drawBeatLines() const {
     if (song == nullptr) return;
     const SplineEditorMapping a = axes();
     demogui::drawBeatLines(*song, {[a](int t) { return a.timeToX(t); }, [a](int x) { return a.xToTime(x); }}, y_,
-                           y_ + height_, input().screenWidth);
+                           y_ + height_, bandRight());
 }
 
 void SplineEditorWindow::drawTimeMarkers() const {
     const SplineEditorMapping a = axes();
-    const std::int64_t left = a.xToTime(0), right = a.xToTime(input().screenWidth);
+    const std::int64_t left = a.xToTime(0), right = a.xToTime(bandRight());
     // The largest multiple of the step not after the left edge, also left of time 0.
     std::int64_t t = left / kMarkerStep * kMarkerStep;
     if (t > left) t -= kMarkerStep;
@@ -701,7 +726,7 @@ void SplineEditorWindow::drawValueLines() const {
     const std::vector<WindowRect> status = statusTextBoxes();
     for (const ValueLine& line : valueLines(valueRange_)) {
         const int y = a.valueToY(line.value);
-        drawLine(panelRight_, y, input().screenWidth, y, ink);
+        drawLine(panelRight_, y, bandRight(), y, ink);
         const int width = textWidth(line.label);
         if (!meets({panelRight_ + 2, y - fontHeight(), width, fontHeight()}, status))
             drawTextBlack(panelRight_ + 2, y - fontHeight(), line.label, kTextTopLeft);

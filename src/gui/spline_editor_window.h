@@ -68,6 +68,8 @@ public:
     // The screen x just right of the control panel; time 0 at the start and "go to spline
     // start" put the spline there.
     int panelRight() const { return panelRight_; }
+    // The screen x where the editing band ends, left of the column of controls at the right.
+    int bandRight() const;
 
     // Points, type or parameters differ from what was last saved, reloaded or started afresh.
     bool hasUnsavedChanges() const;
@@ -97,6 +99,8 @@ private:
     // The list again when the script was read anew or a file was saved; the row of the spline
     // being edited selected.
     void refreshSplineList();
+    // The list box test bed under the splines list, or beside it where the band is too short.
+    void placeTestList();
     // A row chosen in the list: that spline's file is loaded for editing (a spline the script
     // binds but nobody has drawn yet starts empty). Refused while the spline has unsaved changes.
     // The keys the parameter view set on the chosen spline become the editor's unsaved changes.
@@ -221,6 +225,7 @@ private:
     GUITextField* nameField_ = nullptr;
     // The splines to choose from, and the names in its rows.
     GUIListBox* splineList_ = nullptr;
+    GUIListBox* testList_ = nullptr;
     ValueRange valueRange_;
     std::vector<std::string> listedSplines_;
     int listedGeneration_ = -1;

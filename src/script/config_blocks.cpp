@@ -10,6 +10,8 @@ namespace {
 
 // The value that a bad "endtime" or "jumptime" falls back to.
 constexpr int kFallbackTime = 100;
+constexpr float kLeastGuiScale = 0.5f;
+constexpr float kMostGuiScale = 4.0f;
 
 }  // namespace
 
@@ -44,6 +46,14 @@ void ScriptLoader::parseDemoConfig(DemoContext& production) {
                 TextureManager::instance().setDesignSize({width, height});
             } else {
                 parseError("cannot parse designsize");
+            }
+        } else if (key == "guiscale") {
+            float scale = 0.0f;
+            // 0 is automatic; beyond these the GUI no longer fits or reads on any screen.
+            if (parseFloat(value, scale) && (scale == 0.0f || (scale >= kLeastGuiScale && scale <= kMostGuiScale))) {
+                system.setGuiScale(scale);
+            } else {
+                parseError("cannot parse guiscale");
             }
         } else if (key == "jumptime") {
             if (!parseInt(value, ms)) {

@@ -89,7 +89,8 @@ TEST(LiveRecordE2E, ASessionRecordedLiveReplaysToTheSameSplineFileAndTheSameFram
         waitFrames(3);
         xdotool(display, "keyup 2 keyup ctrl");
         waitFrames(2);
-        for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{600, 450}}) clickAt(display, x, y);
+        // Within the band, which ends left of the controls at the right (near x 580 here).
+        for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{565, 450}}) clickAt(display, x, y);
         clickAt(display, 30, 147);  // "edit points"
         xdotool(display, "mousemove 520 350");
         waitFrames(2);

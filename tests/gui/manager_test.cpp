@@ -74,7 +74,9 @@ TEST_F(ManagerTest, LayoutFollowsTheScreenAndViewsHoldOnlyTheWindowsThatExist) {
         int x, y, w, h;
     };
     const Row rows[] = {{WindowId::Timeline, 0, 300, kScreenWidth, 250},
-                        {WindowId::SplineEditor, 0, 100, kScreenWidth, 550},
+                        // 480 high is too short for the band to hold the left panel's 28 rows
+                        // and the lines under it: the band keeps the panel's height.
+                        {WindowId::SplineEditor, 0, 100, kScreenWidth, 10 + 28 * guitest::kRow},
                         {WindowId::GeneralInfo, 20, 35, 140, 72},
                         {WindowId::RenderStatistics, 20, 120, 150, 70},
                         {WindowId::Help, kScreenWidth - 200, 35, 150, 72}};

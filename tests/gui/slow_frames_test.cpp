@@ -63,13 +63,14 @@ protected:
 
 TEST_F(SlowFramesTest, ClicksBetweenTwoFramesEachAddAPointWhereTheyHappened) {
     demogui::SplineEditorWindow& editor = openEditor();
+    // Left of the column of controls at the band's right edge.
     frameWith([](InputState& input) {
+        clickAt(input, 810, 375);
+        clickAt(input, 910, 375);
         clickAt(input, 1010, 375);
-        clickAt(input, 1110, 375);
-        clickAt(input, 1210, 375);
     });
     quietFrame();
-    EXPECT_EQ(times(editor), (std::vector<int>{6400, 7200, 8000}));
+    EXPECT_EQ(times(editor), (std::vector<int>{4800, 5600, 6400}));
 }
 
 TEST_F(SlowFramesTest, TenBackspacesBetweenTwoFramesRemoveTenCharacters) {

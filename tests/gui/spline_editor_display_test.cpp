@@ -122,6 +122,8 @@ TEST_F(EditorTest, BuildPlacesEveryWidgetInCreationOrderAndRegistersTheSpline) {
         std::string label;  // buttons only
     };
     const int r = kRow;
+    const auto& splines = widget<demogui::GUIListBox>("listbox_splines");
+    const int splinesListBottom = splines.y() - 100 + splines.height();
     const std::vector<Row> rows = {
         {"radiobutton_splinetype", kWidth - 150, 10, ""},
         {"slider_stiffness", kWidth - 150, 10 + 8 * r, ""},
@@ -148,10 +150,12 @@ TEST_F(EditorTest, BuildPlacesEveryWidgetInCreationOrderAndRegistersTheSpline) {
         {"button_loadspline", 10, 10 + 26 * r, "reload spline"},
         {"button_deletespline", 10, 10 + 27 * r, "delete spline"},
         {"textfield_splinename", kWidth / 2, 20, ""},
-        {"splineinfotextfield", 10, 550 - 40, ""},
-        {"actioninfotextfield", 10, 550 - 40 + r, ""},
-        {"debugtextfield", 10, 550 + 10, ""},
-        {"listbox_test", 300, 50, ""},
+        // Under the band, which they hide none of.
+        {"splineinfotextfield", 10, 550 + 2, ""},
+        {"actioninfotextfield", 10, 550 + 2 + r, ""},
+        {"debugtextfield", 10, 550 + 2 + 2 * r, ""},
+        // In the column at the right, under the splines list.
+        {"listbox_test", kWidth - 150, splinesListBottom + r, ""},
         {"listbox_splines", kWidth - 150, 10 + 13 * r, ""},
     };
     const auto& children = editor->children();
@@ -551,7 +555,7 @@ TEST_F(EditorFileTest, BadFilesGiveOneMessageAndLeaveTheSplineUsable) {
         const std::vector<int> all = times();
         EXPECT_EQ(std::vector<int>(all.begin(), all.begin() + c.firstTimes.size()), c.firstTimes);
         frame(at(800, 375));  // still drawn from and edited as before
-        clickAt(1200, 400);
+        clickAt(1100, 400);
         EXPECT_EQ(editor->spline().pointCount(), c.count + 1);
     }
 }
@@ -720,7 +724,7 @@ TEST_F(EditorChoiceTest, TheListOffersBoundAndStoredSplinesAndChoosingOneLoadsIt
     EXPECT_EQ(rows().front(), "handalpha  velmora.handalpha");  // the one edited comes first
 
     // A point added and not saved: choosing another is refused, nothing is lost.
-    clickAt(1000, 375);
+    clickAt(900, 375);  // left of the splines list, grown leftwards for its long names
     ASSERT_EQ(times().size(), 3u);
     choose(3);
     EXPECT_EQ(editor->spline().name(), "handalpha");
@@ -836,11 +840,12 @@ demogui::InputSnapshot ctrlKey(char letter, bool shift = false) {
 // nothing is unsaved, redone with Ctrl+Shift+Z or Ctrl+Y, and a reload from disk is not crossed.
 TEST_F(EditorFileTest, ChangesAreUndoneToTheSavedStateRedoneAndAReloadIsNotCrossed) {
     demogui::EditHistory::instance().clear();
-    for (int x : {1000, 1100, 1200}) clickAt(x, 375);
-    ASSERT_EQ(times(), (std::vector<int>{8000, 8800, 9600}));
+    // Left of the column of controls at the band's right edge.
+    for (int x : {900, 1000, 1100}) clickAt(x, 375);
+    ASSERT_EQ(times(), (std::vector<int>{7200, 8000, 8800}));
     frame(ctrlKey('Z'));
     frame(ctrlKey('Z'));
-    EXPECT_EQ(times(), (std::vector<int>{8000}));
+    EXPECT_EQ(times(), (std::vector<int>{7200}));
     EXPECT_EQ(message(), "undone: a point added to spline testispline");
     EXPECT_TRUE(editor->hasUnsavedChanges());
     frame(ctrlKey('Z'));
@@ -848,7 +853,7 @@ TEST_F(EditorFileTest, ChangesAreUndoneToTheSavedStateRedoneAndAReloadIsNotCross
     EXPECT_FALSE(editor->hasUnsavedChanges()) << "back where it started";
     frame(ctrlKey('Z', true));
     frame(ctrlKey('Y'));
-    EXPECT_EQ(times(), (std::vector<int>{8000, 8800}));
+    EXPECT_EQ(times(), (std::vector<int>{7200, 8000}));
     EXPECT_EQ(message(), "redone: a point added to spline testispline");
 
     // The type, with its radio button.
@@ -865,5 +870,5 @@ TEST_F(EditorFileTest, ChangesAreUndoneToTheSavedStateRedoneAndAReloadIsNotCross
     click("button_loadspline");
     frame(ctrlKey('Z'));
     EXPECT_EQ(message(), "nothing to undo: the reload of data/splines/testispline.txt is not undone");
-    EXPECT_EQ(times(), (std::vector<int>{8000, 8800}));
+    EXPECT_EQ(times(), (std::vector<int>{7200, 8000}));
 }

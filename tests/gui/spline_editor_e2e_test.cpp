@@ -92,10 +92,12 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
     ScratchFolder scratch;
     makeProduction();
     InputScript input = openEditor();
-    // Time 0 is at the control panel's right edge, 160 pixels in; 8 ms a pixel.
-    for (const auto& [x, y] : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) input.click(x, y);
+    // Time 0 is at the control panel's right edge, 160 pixels in; 8 ms a pixel. The band ends
+    // left of the column of controls, and of the list box beside it that a 600 high window has
+    // no room for under the splines list, near x 580.
+    for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{565, 450}}) input.click(x, y);
     input.click(kEditModeX, radioItemY(1));  // edit points
-    input.drag(680, 350, 720, 300);
+    input.drag(520, 350, 560, 300);
     input.click(kSplineTypeX, radioItemY(2));  // Cosine
     input.click(kButtonX, buttonY(kSaveRow));
     const int end = input.time();
@@ -113,16 +115,17 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
     }
     EXPECT_EQ(files[0], files[1]);
 
-    // Three points at 450, 520 and 600 pixels from time 0, the middle one dragged 40 pixels right
-    // (8 ms a pixel) and 50 up (value (y - 100) / 550), and the type Cosine.
+    // Three points at 290, 360 and 405 pixels from time 0, the middle one dragged 40 pixels right
+    // (8 ms a pixel) and 50 up (value (y - 100) / 430: the band fills the 600 high window down to
+    // the three lines under it), and the type Cosine.
     EXPECT_NE(files[0].find("points = 3\ntype = 2\n"), std::string::npos) << files[0];
     const auto saved = points(files[0]);
     ASSERT_EQ(saved.size(), 3u) << files[0];
-    EXPECT_EQ(saved[1].first - saved[0].first, (560 - 450) * 8);
-    EXPECT_EQ(saved[2].first - saved[0].first, (600 - 450) * 8);
-    EXPECT_NEAR(saved[0].second, 150.0f / 550.0f, 1e-5f);
-    EXPECT_NEAR(saved[1].second, 200.0f / 550.0f, 1e-5f);
-    EXPECT_NEAR(saved[2].second, 350.0f / 550.0f, 1e-5f);
+    EXPECT_EQ(saved[1].first - saved[0].first, (400 - 290) * 8);
+    EXPECT_EQ(saved[2].first - saved[0].first, (405 - 290) * 8);
+    EXPECT_NEAR(saved[0].second, 150.0f / 430.0f, 1e-5f);
+    EXPECT_NEAR(saved[1].second, 200.0f / 430.0f, 1e-5f);
+    EXPECT_NEAR(saved[2].second, 350.0f / 430.0f, 1e-5f);
 
     const auto names = sortedFiles("shots1");
     ASSERT_EQ(names.size(), 3u);
@@ -133,16 +136,17 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
     // The last frame shows the saved spline: its points as black discs.
     const DecodedPng last = readPng("shots1/" + names.back());
     ASSERT_TRUE(last.ok());
-    const auto rgb = last.at(610, 250);
+    const auto rgb = last.at(450, 250);
     EXPECT_LT(rgb[0] + rgb[1] + rgb[2], 120);
 }
 
-// Points clicked at x 450, 520, 600 (8 ms a pixel) and y 250, 350, 450 (value (y - 100) / 550).
+// Points clicked at x 290, 360, 405 from time 0 (8 ms a pixel) and y 250, 350, 450 (value
+// (y - 100) / 430).
 const char* const kSavedFile =
     "name = testispline\npoints = 3\ntype = 1\nstiffness = 0.5\ntension = 0\nbias = 0\n"
-    "controlpoint 0 = 3600 0.272727 false -1\n"
-    "controlpoint 1 = 4160 0.454545 false -1\n"
-    "controlpoint 2 = 4800 0.636364 false -1\n";
+    "controlpoint 0 = 2320 0.348837 false -1\n"
+    "controlpoint 1 = 2880 0.581395 false -1\n"
+    "controlpoint 2 = 3240 0.813953 false -1\n";
 
 TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     ScratchFolder scratch;  // no spline file of an earlier run
@@ -152,12 +156,12 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     {
         InputScript input = openEditor();
         // Time 0 is at the control panel's right edge, 160 pixels in; 8 ms a pixel.
-        for (const auto& [x, y] : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) input.click(x, y);
+        for (const auto& [x, y] : {std::pair{450, 250}, std::pair{520, 350}, std::pair{565, 450}}) input.click(x, y);
         input.click(kButtonX, buttonY(kSaveRow)).tap("Escape");
         input.save("input.txt");
         ASSERT_EQ(runProbe(display, programArgs("")), 0) << readFile("stderr.txt");
-        for (const char* added : {"added point time 3600 value 0.272727", "added point time 4160 value 0.454545",
-                                  "added point time 4800 value 0.636364"}) {
+        for (const char* added : {"added point time 2320 value 0.348837", "added point time 2880 value 0.581395",
+                                  "added point time 3240 value 0.813953"}) {
             EXPECT_TRUE(logContains(added)) << added;
         }
     }
@@ -184,17 +188,17 @@ TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     const DecodedPng frame = readPng("shots/" + names.front());
     ASSERT_TRUE(frame.ok());
     ASSERT_EQ(frame.width, kWidth);
-    for (const auto& p : {std::pair{610, 250}, std::pair{680, 350}, std::pair{760, 450}}) {
+    for (const auto& p : {std::pair{450, 250}, std::pair{520, 350}, std::pair{565, 450}}) {
         const auto rgb = frame.at(p.first, p.second);
         EXPECT_LT(rgb[0] + rgb[1] + rgb[2], 120) << p.first << "," << p.second;
     }
     bool curve = false;
     for (int y = 290; y <= 310; ++y) {
-        const auto rgb = frame.at(645, y);
+        const auto rgb = frame.at(485, y);
         curve = curve || (rgb[0] > 200 && rgb[1] < 60 && rgb[2] < 60);
     }
     EXPECT_TRUE(curve);
-    EXPECT_GT(frame.at(645, 400)[0], 200);  // the window's white away from the curve
+    EXPECT_GT(frame.at(485, 400)[0], 200);  // the window's white away from the curve
 }
 
 }  // namespace

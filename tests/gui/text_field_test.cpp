@@ -5,6 +5,7 @@
 #include "gui/gui_text_field.h"
 #include "gui/gui_window.h"
 #include "gui_fixture.h"
+#include "platform/virtual_keys.h"
 #include "support/log_capture.h"
 
 using namespace guitest;
@@ -133,6 +134,7 @@ TEST_F(TextFieldTest, AClickPutsTheCursorOnTheNearestBoundaryAndPastTheTextAtIts
         demogui::setInput(pressAt(c.pointer, 25));
         five->onLeftPressed();
         EXPECT_EQ(five->cursor(), c.cursor) << c.pointer;
+        five->loseFocus();  // each case a single click, not the second of a double click
     }
     five->onKey('X');
     EXPECT_EQ(five->getText(), "abcdex") << "typed at the end";
@@ -160,3 +162,63 @@ TEST_F(TextFieldTest, WrappedTextKeepsItsLinesUnderEditingKeys) {
 }
 
 }  // namespace
+
+// Renaming a spline: the whole name goes at once, by Ctrl+A or a double click, and typing then
+// replaces it; Home and End reach the ends.
+TEST_F(TextFieldTest, SelectingTheWholeTextLetsTypingReplaceIt) {
+    const auto ctrlA = [](GUITextField* field) {
+        demogui::setInput(holding(at(-100, -100), platform::vk::Control));
+        field->onKey('A');
+        demogui::setInput(at(-100, -100));
+    };
+    GUITextField* field = editable("testispline");
+    field->startEditing();
+    ctrlA(field);
+    EXPECT_TRUE(field->isAllSelected());
+    EXPECT_EQ(field->getText(), "testispline") << "Ctrl+A types no a";
+    type(field, {'W', 'A', 'V', 'E'});
+    EXPECT_EQ(field->getText(), "wave");
+    EXPECT_FALSE(field->isAllSelected());
+
+    // Keys that empty the selection, and keys that only drop it.
+    const struct {
+        int key;
+        std::string text;
+        int cursor;
+    } cases[] = {{GUITextField::kBackspace, "", 0}, {GUITextField::kDelete, "", 0},
+                 {GUITextField::kHome, "wave", 0},   {GUITextField::kEnd, "wave", 4},
+                 {GUITextField::kLeft, "wave", 3},   {'\x01', "wave", 4}};
+    for (const auto& c : cases) {
+        field->setText("wave");
+        ctrlA(field);
+        type(field, {c.key});
+        EXPECT_EQ(field->getText(), c.text) << c.key;
+        EXPECT_EQ(field->cursor(), c.cursor) << c.key;
+        EXPECT_FALSE(field->isAllSelected() && c.key != '\x01') << c.key;
+    }
+    EXPECT_TRUE(field->isAllSelected()) << "a character the field refuses leaves the selection";
+
+    field->setText("wave");
+    type(field, {GUITextField::kHome, 'X', GUITextField::kEnd, 'Y'});
+    EXPECT_EQ(field->getText(), "xwavey");
+}
+
+TEST_F(TextFieldTest, ADoubleClickSelectsTheWholeTextAndAClickElsewhereEndsIt) {
+    GUITextField* field = editable("testispline");
+    demogui::setInput(pressAt(30, 5));
+    field->onLeftPressed();
+    EXPECT_FALSE(field->isAllSelected()) << "one click places the cursor";
+    EXPECT_EQ(field->cursor(), 3);
+    field->onLeftPressed();  // at once on the run's clock: a double click
+    EXPECT_TRUE(field->isAllSelected());
+    type(field, {'W'});
+    EXPECT_EQ(field->getText(), "w");
+
+    field->setText("testispline");
+    field->onLeftPressed();  // a third press begins anew
+    EXPECT_FALSE(field->isAllSelected());
+    field->loseFocus();      // a press elsewhere
+    field->onLeftPressed();
+    EXPECT_FALSE(field->isAllSelected()) << "the presses around one elsewhere are no double click";
+    EXPECT_EQ(field->cursor(), 3);
+}

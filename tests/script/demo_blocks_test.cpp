@@ -68,6 +68,23 @@ TEST_F(ScriptTest, DesignSizeIsWidthByHeightOrAComplaint) {
     EXPECT_FALSE(textures.designSize().has_value());  // no design size: targets as declared
 }
 
+TEST_F(ScriptTest, GuiScaleIsANumberOrZeroForAutomatic) {
+    const Messages log = load(
+        "democonfig\n{\n"
+        "guiscale = 1.5\n"   // 3
+        "guiscale = big\n"   // 4
+        "guiscale = 0.2\n"   // 5: too small to read
+        "guiscale = 9\n"     // 6: too large to fit
+        "guiscale = -1\n"    // 7
+        "guiscale =\n"       // 8
+        "}\n");
+    const char* bad = "cannot parse guiscale";
+    EXPECT_EQ(log, (Messages{error(4, bad), error(5, bad), error(6, bad), error(7, bad), error(8, bad)}));
+    EXPECT_FLOAT_EQ(system.getGuiScale(), 1.5f) << "a bad value leaves the last good one";
+    load("democonfig\n{\nguiscale = 0\n}\n");
+    EXPECT_FLOAT_EQ(system.getGuiScale(), 0.0f);
+}
+
 TEST_F(ScriptTest, MissingEqualsEndsAKeyValueBlockAndItsRestIsReadAsHeaders) {
     const Messages log = load(
         "democonfig\n{\n"
