@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "base/log.h"
+#include "demo/marker_stops.h"
 #include "demo/script_check.h"
 #include "core/sync_registry.h"
 #include "gfx/shader_manager.h"
 #include "platform/virtual_keys.h"
+#include "script/loaded_script.h"
 #include "script/script_loader.h"
 
 namespace democore {
@@ -172,6 +174,9 @@ void Demo::handleKeys() {
     }
     if (reloadKey) reload();
     if (reinitKey) reinitialise();
+    if (!ctrl) jumpToMarkers();
+    // While the GUI is shown it takes M itself, in turn with the clicks and keys around it.
+    if (!ctrl && system.keyHit(vk::letter('M')) && !system.isGuiVisible() && markerKeyListener_) markerKeyListener_();
     // S is handled once per press by the system object's mute toggle.
     stopwatch();
 }
@@ -209,6 +214,19 @@ void Demo::stopwatch() {
         // Written without a time stamp: the author copies the two numbers into the script.
         Log::stream() << stopwatchStart_ << " " << system.getTime() - stopwatchStart_ << "\n" << std::flush;
         stopwatchRunning_ = false;
+    }
+}
+
+void Demo::jumpToMarkers() {
+    DemoSystem& system = DemoSystem::instance();
+    const std::vector<int> stops =
+        markerStops(LoadedScript::latest().markers, SyncRegistry::instance().allEvents());
+    for (const int key : system.keyPresses()) {
+        std::optional<int> target;
+        if (key == vk::PageUp) target = previousStop(stops, system.getTime());
+        else if (key == vk::PageDown) target = nextStop(stops, system.getTime(), endTime_);
+        else continue;
+        if (target) system.seekTo(*target);
     }
 }
 

@@ -71,6 +71,9 @@ public:
     std::vector<TextPlacement> textPlacements(float aspect) const;
     // Hears of every reload once it is done (F1, F2, J or a save on disk).
     void setReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
+    // Hears M while the GUI is hidden: the GUI, which names a new marker, shows itself to take
+    // the key. Without a GUI nobody listens and M does nothing.
+    void setMarkerKeyListener(std::function<void()> listener) { markerKeyListener_ = std::move(listener); }
 
     void handleKeys() override;
     bool isReady() override { return ready_; }
@@ -85,6 +88,8 @@ private:
     void loadScript();
     void reinitialise();
     void stopwatch();
+    // PageUp and PageDown: to the previous and next marker, each press counted.
+    void jumpToMarkers();
 
     int endTime_ = 0;
     std::map<std::string, std::unique_ptr<Scene>> scenes_;
@@ -98,6 +103,7 @@ private:
     bool stopwatchRunning_ = false;
     int stopwatchStart_ = 0;
     std::function<void()> reloadListener_;
+    std::function<void()> markerKeyListener_;
 };
 
 }  // namespace democore

@@ -9,6 +9,7 @@
 #include "gui/gui_draw.h"
 #include "gui/gui_window.h"
 #include "gui/input_snapshot.h"
+#include "gui/marker_naming.h"
 #include "gui/notice_box.h"
 #include "platform/virtual_keys.h"
 #include "script/loaded_script.h"
@@ -57,6 +58,7 @@ void GUIManager::build() {
     confirmationDialog_ = std::make_unique<GUIConfirmationDialog>();
     infoDialog_ = std::make_unique<GUIInfoDialog>();
     textInputDialog_ = std::make_unique<GUITextInputDialog>();
+    markerNaming_ = std::make_unique<MarkerNaming>();
     place(*confirmationDialog_, dialogRect(w, h));
     place(*infoDialog_, dialogRect(w, h));
     place(*textInputDialog_, dialogRect(w, h));
@@ -123,6 +125,8 @@ bool GUIManager::handleInput() {
     // Every window of the view gets the frame, also after one has answered true.
     for (GUIWindow* member : viewWindows(currentView_)) anyFocus = member->handleInput() || anyFocus;
     fieldFocused_ = anyFocus;
+    // A letter typed into a field is not a command; once the dialog is open, it has the keys.
+    if (!anyFocus && markerNaming_->takeInput(*this)) return true;
     return anyFocus;
 }
 

@@ -19,6 +19,7 @@ class GUIWindow;
 class GUIConfirmationDialog;
 class GUIInfoDialog;
 class GUITextInputDialog;
+class MarkerNaming;
 
 class GUIManager {
 public:
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<GUIConfirmationDialog> confirmationDialog_;
     std::unique_ptr<GUIInfoDialog> infoDialog_;
     std::unique_ptr<GUITextInputDialog> textInputDialog_;
+    // M: a new marker, named in the text dialog.
+    std::unique_ptr<MarkerNaming> markerNaming_;
     GUIComponent* dialogRequester_ = nullptr;
     GUIDialog* activeDialog_ = nullptr;
     int dialogKind_ = 0;

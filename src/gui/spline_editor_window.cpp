@@ -23,6 +23,7 @@
 #include "gui/gui_text_field.h"
 #include "gui/input_snapshot.h"
 #include "gui/loop_region_drawing.h"
+#include "gui/marker_drawing.h"
 #include "gui/song_timing_drawing.h"
 #include "gui/spline_choices.h"
 #include "params/params.h"
@@ -660,6 +661,8 @@ void SplineEditorWindow::draw() {
     const SplineEditorMapping mapping = axes();
     drawLoopRegion(democore::DemoSystem::instance().loopRegion(), [&](int t) { return mapping.timeToX(t); },
                    TimeArea{panelRight_, y_, x_ + width_, y_ + height_});
+    drawMarkerLines(democore::LoadedScript::latest().markers, [&](int t) { return mapping.timeToX(t); },
+                    TimeArea{panelRight_, y_, x_ + width_, y_ + height_});
     if (showTimeMarkers_->isChecked()) {
         drawTimeMarkers();
         drawValueLines();

@@ -14,6 +14,7 @@
 #include "gui/gui_draw.h"
 #include "gui/input_snapshot.h"
 #include "gui/loop_region_drawing.h"
+#include "gui/marker_drawing.h"
 #include "gui/song_timing_drawing.h"
 #include "script/loaded_script.h"
 
@@ -258,6 +259,9 @@ void TimelineWindow::draw() {
     const int now = democore::DemoSystem::instance().getTime();
     drawSongTiming(now);
     drawLoop(now);
+    const int w = input().screenWidth;
+    drawMarkerLines(democore::LoadedScript::latest().markers, [now, w](int t) { return timeToX(t, now, w); },
+                    TimeArea{0, y_, w, y_ + height_});
     drawMarkers(now);
     const TimelineLayout rows = layout(now);
     for (const auto* row : {&rows.entries, &rows.texts, &rows.events, &rows.triggers}) {

@@ -1,6 +1,6 @@
 // View 1's strip: the demo's timeline entries, lines of text, events and trigger lists as boxes on a time axis
 // at 100 ms a pixel, with now at the centre of the screen, and markers for now, the demo's end
-// and the jump time, over the loop region and the song's waveform and beat lines. It only
+// and the jump time, over the script's markers, the loop region and the song's waveform and beat lines. It only
 // shows; it takes no input.
 #pragma once
 

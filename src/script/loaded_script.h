@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "params/param_key.h"
+#include "script/marker.h"
 #include "script/text_line.h"
 
 namespace democore {
@@ -33,6 +34,8 @@ struct LoadedScript {
     std::map<ParamKey, int> parameterLines;
     // The lines of its "text" blocks, in the order they stand.
     std::vector<TextLine> textLines;
+    // The moments its "markers" blocks name, by time; a marker added at run time joins them.
+    std::vector<Marker> markers;
     // What laying those lines out met (a character the font lacks), each with its line; set by
     // the scene that lays them out, after the load.
     std::vector<ScriptParseError> textProblems;

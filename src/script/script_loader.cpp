@@ -61,6 +61,7 @@ constexpr TypeRule kTypeRules[] = {
     {"trigger", kDemoProduction, "triggers not supported in this prod type"},
     {"event", kDemoProduction, "events not supported in this prod type"},
     {"text", kDemoProduction, "text not supported in this prod type"},
+    {"markers", kDemoProduction, "markers not supported in this prod type"},
     {"poem", kPoemDiskProduction, "poems are not supported in this prod type"},
     {"songinfo", kPoemDiskProduction, "poems are not supported in this prod type"},
 };
@@ -166,6 +167,7 @@ bool ScriptLoader::load(const std::string& path, DemoContext& production) {
     // A script that could not be read leaves the words as they were, like everything else.
     if (opened) {
         record.textLines = textLines_;
+        record.markers = markers_;
         record.textProblems.clear();  // the scene finds them again when it lays the lines out
     }
     // Values changed at run time and not saved yet are the author's latest word: they stay.
@@ -194,6 +196,8 @@ void ScriptLoader::applyBlock(const Tokens& header, DemoContext& production) {
         parseTimeline(production);
     } else if (keyword == "text") {
         parseText();
+    } else if (keyword == "markers") {
+        parseMarkers();
     } else if (keyword == "poem") {
         parsePoem(production);
     } else if (keyword == "songinfo") {

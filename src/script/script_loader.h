@@ -13,6 +13,7 @@
 
 #include "params/param_key.h"
 #include "script/loaded_script.h"
+#include "script/marker.h"
 #include "script/text_line.h"
 
 namespace democore {
@@ -73,8 +74,11 @@ public:
     void parsePoem(DemoContext& production);
     void parseSongInfo(DemoContext& production);
     void parseText();
+    void parseMarkers();
     // The lines of the "text" blocks read so far, in the order they stand.
     const std::vector<TextLine>& textLines() const { return textLines_; }
+    // The markers read so far, by time.
+    const std::vector<Marker>& markers() const { return markers_; }
 
 private:
     // How a body ended: at its "}" line (or the end of the file), or stopped early by a
@@ -104,6 +108,7 @@ private:
     mutable std::vector<ScriptParseError> parseErrors_;
     std::map<ParamKey, int> parameterLines_;
     std::vector<TextLine> textLines_;
+    std::vector<Marker> markers_;
     std::vector<Line> lines_;
     std::size_t cursor_ = 0;
     int lastLineNumber_ = 0;

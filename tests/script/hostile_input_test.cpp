@@ -213,7 +213,7 @@ TEST_F(HostileInputTest, ShuffledScriptVocabulary) {
         "title",       "filename",   "composer",  "true",     "false",
         "linear",      "1",          "-5",        "0.5",      "1e9",
         "99999999999", "gl_one",     "/*",        "*/",       ";",
-        "#",           "\t",         "x",         "\xff\xfe",
+        "#",           "\t",         "x",         "\xff\xfe",  "markers",
     };
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {

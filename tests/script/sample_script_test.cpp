@@ -55,6 +55,15 @@ TEST_F(ScriptTest, ProductionScriptLoadsCleanlyAndFitsItsMusic) {
     ASSERT_NE(fade, nullptr);
     EXPECT_LT((fade->time + fade->length), endTime);
 
+    // The markers name the music's eight sections, from the start to the credits.
+    std::vector<std::string> sections;
+    for (const democore::Marker& marker : democore::LoadedScript::latest().markers) {
+        EXPECT_LT(marker.time, endTime) << marker.name;
+        sections.push_back(marker.name);
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"intro", "first snow", "drift", "hush", "rising wind", "thaw",
+                                                  "farewell", "credits"}));
+
     // At the size the production was designed for, every target has a fixed framebuffer; at
     // other sizes the targets follow the output.
     ASSERT_TRUE(textures.designSize().has_value());
