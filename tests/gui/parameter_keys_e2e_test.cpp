@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_production.h"
 #include "support/input_script.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
@@ -20,15 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(ENGINE_SOURCE_DIR) / "data";
 const std::string kTuning = "namespace probe\n{\n\tfloat level = 0.5   ; how grey\n}\n";
 
-void makeProduction() {
-    writeScript(script("endtime = 6000;\ndeveloper = true;\n", "level 0 600000\n") + kTuning);
-    fs::create_directories("data/graphics");
-    fs::create_directory_symlink(kData / "fonts", "data/fonts");
-    fs::create_symlink(kData / "graphics" / "testi_0.png", "data/graphics/testi_0.png");
-}
+const std::string kScript = script("endtime = 6000;\ndeveloper = true;\n", "level 0 600000\n") + kTuning;
+
+void makeProduction() { makeGuiProduction(kScript); }
 
 // On 800 x 600 the parameter view's first row (the float) has its key button at x 347 to 377 and
 // its slider from x 382 to 585 over 0 to 1, at y 60 to 75; "save" is at the window's top right.
@@ -153,8 +150,7 @@ TEST(ParameterKeysE2E, KeysOutliveAReloadAndUnsavedOnesGoToRecoveryFilesAtTheEnd
     ASSERT_FALSE(live.empty());
     EXPECT_NEAR(live.rbegin()->second, 0.75f, 0.01f);
 
-    EXPECT_EQ(readFile("data/script.txt"), script("endtime = 6000;\ndeveloper = true;\n", "level 0 600000\n") + kTuning)
-        << "the script itself is not touched";
+    EXPECT_EQ(readFile("data/script.txt"), kScript) << "the script itself is not touched";
     EXPECT_FALSE(fs::exists("data/splines/probe_level.txt"));
     const std::string kept = readFile("data/script.txt.unsaved");
     EXPECT_NE(kept.find("\tfloat level = spline probe_level   ; how grey\n"), std::string::npos) << kept;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/gui_production.h"
 #include "support/input_script.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
@@ -15,14 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(ENGINE_SOURCE_DIR) / "data";
 
-void makeProduction() {
-    writeScript(script("endtime = 600000;\n", "blue 0 600000\n"));
-    fs::create_directories("data/graphics");
-    fs::create_directory_symlink(kData / "fonts", "data/fonts");
-    fs::create_symlink(kData / "graphics" / "testi_0.png", "data/graphics/testi_0.png");
-}
+void makeProduction() { makeGuiProduction(script("endtime = 600000;\n", "blue 0 600000\n")); }
 
 // View 2 shown, three points added in "add points" mode.
 InputScript threePoints() {
