@@ -704,7 +704,12 @@ void SplineEditorWindow::drawTimeMarkers() const {
     if (t > left) t -= kMarkerStep;
     const Color4& ink = windowPalette().windowQuarterInk;
     const int labelY = y_ + height_ - lineHeight(1) - 1;
-    const std::vector<WindowRect> status = statusTextBoxes();
+    // Nor where a value line's label stands (1.0 at the bottom left, beside time 0).
+    std::vector<WindowRect> status = statusTextBoxes();
+    for (const ValueLine& line : valueLines(valueRange_)) {
+        const int y = a.valueToY(line.value);
+        status.push_back({panelRight_ + 2, y - fontHeight(), textWidth(line.label), fontHeight()});
+    }
     for (; t < right; t += kMarkerStep) {
         const int x = a.timeToX(static_cast<int>(t));
         drawLine(x, y_, x, y_ + height_, ink);

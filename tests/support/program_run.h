@@ -26,14 +26,15 @@ inline std::string realProgram() { return std::string(ENGINE_BINARY_DIR) + "/van
 // other tests run windows side by side on the shared display.
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
+    // A screen of "WIDTHxHEIGHTxDEPTH"; windows larger than it are not wholly drawn.
+    explicit PrivateDisplay(const char* screen = "1280x1024x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "+extension", "GLX",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "+extension", "GLX",
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
