@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -37,6 +38,45 @@ PointGroupResult rebuilt(const Spline& shape, std::vector<std::pair<ControlPoint
 }
 
 }  // namespace
+
+int nearestPoint(const Spline& spline, const SplineEditorMapping& axes, int px, int py, int radius) {
+    int nearest = -1;
+    std::int64_t best = static_cast<std::int64_t>(radius) * radius;
+    for (int j = 0; j < spline.pointCount(); ++j) {
+        const ControlPoint& p = spline.points()[static_cast<std::size_t>(j)];
+        const std::int64_t dx = std::llabs(static_cast<std::int64_t>(axes.timeToX(p.time)) - px);
+        const std::int64_t dy = std::llabs(static_cast<std::int64_t>(axes.valueToY(p.value)) - py);
+        const std::int64_t d2 = dx * dx + dy * dy;
+        if (d2 < best) {
+            best = d2;
+            nearest = j;
+        }
+    }
+    return nearest;
+}
+
+int movePoint(Spline& spline, int index, int time, float value) {
+    if (!spline.isValidIndex(index)) return -1;
+    const ControlPoint before = spline.point(index);
+    (void)spline.setTime(index, time);
+    int follow = index;
+    for (int j = 0; j < spline.pointCount(); ++j) {
+        const ControlPoint& p = spline.points()[static_cast<std::size_t>(j)];
+        const bool same = p.time == time && p.value == before.value && p.split == before.split;
+        if (same && (follow == index || std::abs(j - index) < std::abs(follow - index))) follow = j;
+    }
+    spline.setValue(follow, value);
+    return follow;
+}
+
+int removePoint(Spline& spline, const SplineEditorMapping& axes, int index, int radius) {
+    if (!spline.isValidIndex(index)) return -1;
+    const ControlPoint removed = spline.point(index);
+    spline.removePoint(index);
+    const int nearest = nearestPoint(spline, axes, axes.timeToX(removed.time), axes.valueToY(removed.value), radius);
+    const int selected = nearest >= 0 ? nearest : index;
+    return spline.isValidIndex(selected) ? selected : -1;
+}
 
 std::vector<int> pointsInBox(const Spline& spline, int t0, int t1, float v0, float v1) {
     std::vector<int> inside;

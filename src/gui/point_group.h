@@ -1,13 +1,26 @@
-// The spline editor's group of selected points, as value operations on a spline with no drawing
-// in them: which points a box holds, the group moved, stretched, deleted, copied and pasted. Each
-// returns the spline after it and the group's indices there (points re-sort by time).
+// The spline editor's edits as value operations on a spline with no drawing in them: the point
+// nearest the pointer, one point moved or removed with the selection following it, and the group
+// of selected points: which points a box holds, the group moved, stretched, deleted, copied and
+// pasted. The group operations return the spline after them and the group's indices there
+// (points re-sort by time).
 #pragma once
 
 #include <vector>
 
+#include "gui/spline_editor_mapping.h"
 #include "splines/spline.h"
 
 namespace demogui {
+
+// The point drawn nearest (px, py) on these axes, strictly within `radius` pixels; -1 when none.
+// Of points equally near, the first.
+int nearestPoint(const demomath::Spline& spline, const SplineEditorMapping& axes, int px, int py, int radius);
+// Point `index` (and its twin) moved to (time, value); the index it has afterwards: moving past
+// a neighbour re-sorts the points, and the one moved is followed, not whatever took its place.
+int movePoint(demomath::Spline& spline, int index, int time, float value);
+// Point `index` removed; the selection after it: the remaining point drawn nearest where it was
+// (within `radius`), else the same index (now the point that followed), else -1.
+int removePoint(demomath::Spline& spline, const SplineEditorMapping& axes, int index, int radius);
 
 struct PointGroupResult {
     demomath::Spline spline;

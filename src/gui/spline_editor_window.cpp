@@ -22,6 +22,7 @@
 #include "gui/gui_slider.h"
 #include "gui/gui_text_field.h"
 #include "gui/input_snapshot.h"
+#include "gui/point_group.h"
 #include "gui/loop_region_drawing.h"
 #include "gui/marker_drawing.h"
 #include "gui/song_timing_drawing.h"
@@ -302,20 +303,7 @@ void SplineEditorWindow::updateStatusLine() {
 int SplineEditorWindow::validSelection() const { return spline_.isValidIndex(selectedPoint_) ? selectedPoint_ : -1; }
 
 int SplineEditorWindow::nearestPoint(int px, int py) const {
-    const SplineEditorMapping a = axes();
-    int nearest = -1;
-    std::int64_t best = static_cast<std::int64_t>(kPickRadius) * kPickRadius;
-    for (int j = 0; j < spline_.pointCount(); ++j) {
-        const ControlPoint& p = spline_.points()[j];
-        const std::int64_t dx = std::llabs(static_cast<std::int64_t>(a.timeToX(p.time)) - px);
-        const std::int64_t dy = std::llabs(static_cast<std::int64_t>(a.valueToY(p.value)) - py);
-        const std::int64_t d2 = dx * dx + dy * dy;
-        if (d2 < best) {  // strictly closer: the first of equals stays
-            best = d2;
-            nearest = j;
-        }
-    }
-    return nearest;
+    return demogui::nearestPoint(spline_, axes(), px, py, kPickRadius);
 }
 
 void SplineEditorWindow::onLeftPressed() {
@@ -389,18 +377,7 @@ void SplineEditorWindow::dragSelectedTo(int px, int py) {
     const SplineEditorMapping a = axes();
     int t = std::max(0, a.xToTime(px));
     if (snapping()) t = snapToBeat(t);
-    const ControlPoint before = spline_.point(selected);
-    (void)spline_.setTime(selected, t);
-    // Moving past a neighbour re-sorts the points: keep hold of the one being dragged, not of
-    // whatever now stands at its old index.
-    int follow = selected;
-    for (int j = 0; j < spline_.pointCount(); ++j) {
-        const ControlPoint& p = spline_.points()[j];
-        const bool same = p.time == t && p.value == before.value && p.split == before.split;
-        if (same && (follow == selected || std::abs(j - selected) < std::abs(follow - selected))) follow = j;
-    }
-    selectedPoint_ = follow;
-    spline_.setValue(selectedPoint_, a.yToValue(py));
+    selectedPoint_ = movePoint(spline_, selected, t, a.yToValue(py));
 }
 
 void SplineEditorWindow::deleteSelectedPoint() {
@@ -410,15 +387,7 @@ void SplineEditorWindow::deleteSelectedPoint() {
     }
     const int selected = validSelection();
     if (selected < 0) return;
-    const SplineEditorMapping a = axes();
-    const ControlPoint removed = spline_.point(selected);
-    const int px = a.timeToX(removed.time), py = a.valueToY(removed.value);
-    spline_.removePoint(selected);
-    // The nearest remaining point takes the selection; without one the index stays and now
-    // denotes the point that followed.
-    const int nearest = nearestPoint(px, py);
-    if (nearest >= 0) selectedPoint_ = nearest;
-    selectedPoint_ = validSelection();
+    selectedPoint_ = removePoint(spline_, axes(), selected, kPickRadius);
 }
 
 void SplineEditorWindow::removeAllPoints() {

@@ -1,6 +1,7 @@
-// The spline editor's group of points as plain operations on a spline: picked by a box, moved and
-// stretched with the points re-sorted and the group followed, deleted, copied and pasted; a split
-// pair always goes whole.
+// The spline editor's edits as plain operations on a spline, with no window: a point picked near
+// the pointer, moved past another and followed, removed with the selection handed on; a group
+// picked by a box, moved and stretched with the points re-sorted and the group followed, deleted,
+// copied and pasted; a split pair always goes whole.
 #include "gui/point_group.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,44 @@ std::vector<std::pair<int, float>> pointsOf(const Spline& spline) {
 }
 
 using Points = std::vector<std::pair<int, float>>;
+
+// On these axes a pixel is 8 ms and the band's 550 pixels run from 0 to 1: (x × 8, y / 550).
+const demogui::SplineEditorMapping kAxes{0, 8.0f, 0, 550, 0.0f, 1.0f};
+
+TEST(PointEdits, APointIsPickedWithinItsRadiusAndFollowedWhenMovedPastAnother) {
+    const Spline s = line({{6400, 0.5f}, {7200, 0.5f}});  // drawn at (800, 275) and (900, 275)
+    const struct {
+        int x, y;
+        int picked;
+    } picks[] = {{812, 280, 0}, {840, 275, -1}, {850, 275, -1}, {880, 290, 1}, {800, 304, 0}, {800, 305, -1}};
+    for (const auto& p : picks) EXPECT_EQ(demogui::nearestPoint(s, kAxes, p.x, p.y, 30), p.picked) << p.x << "," << p.y;
+
+    Spline moved = s;
+    EXPECT_EQ(demogui::movePoint(moved, 0, 8000, 0.75f), 1) << "past its neighbour, still the one held";
+    EXPECT_EQ(pointsOf(moved), (Points{{7200, 0.5f}, {8000, 0.75f}}));
+    EXPECT_EQ(demogui::movePoint(moved, 5, 0, 0.0f), -1);
+}
+
+TEST(PointEdits, RemovingAPointHandsTheSelectionToTheNearestOrTheNext) {
+    const struct {
+        const char* what;
+        Points points;
+        int removed;
+        int selectedAfter;
+    } cases[] = {
+        {"a close neighbour takes it", {{6400, 0.5f}, {6560, 0.5f}, {8000, 0.5f}}, 1, 0},
+        {"none close: the index names the next point", {{6400, 0.5f}, {8000, 0.5f}, {8800, 0.5f}}, 0, 0},
+        {"none close after the last point: none", {{6400, 0.5f}, {8000, 0.5f}, {8800, 0.5f}}, 2, -1},
+        {"the only point: none", {{6400, 0.5f}}, 0, -1},
+        {"no such point", {{6400, 0.5f}}, 3, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spline s;
+        for (const auto& [time, value] : c.points) s.addPoint(time, value);
+        EXPECT_EQ(demogui::removePoint(s, kAxes, c.removed, 30), c.selectedAfter);
+    }
+}
 
 TEST(PointGroup, ABoxPicksThePointsInsideItEitherWayDrawn) {
     const Spline s = line({{0, 0.1f}, {1000, 0.5f}, {2000, 0.9f}, {3000, 0.5f}});
