@@ -74,7 +74,7 @@ gui gui-timeline "$(view 1)"
 gui gui-parameters "$(view 3)"
 points=""
 t=60400
-for xy in "250 420" "330 300" "420 340" "520 220" "610 260" "700 180"; do
+for xy in "250 420" "330 300" "420 340" "520 220" "590 260" "660 180"; do
   points+=$'\n'"$t move $xy"$'\n'"$((t + 40)) button down 1"$'\n'"$((t + 80)) button up 1"
   t=$((t + 120))
 done
