@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_production.h"
 #include "support/input_script.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
@@ -18,30 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(ENGINE_SOURCE_DIR) / "data";
 const std::string kMarkers = "; sections\nmarkers\n{\n    5000 intro\n    9000   Hush\n}\n";
 const std::string kScript = script("endtime = 20000;\n", "red 0 600000\n") + kMarkers;
 
-void makeProduction() {
-    writeScript(kScript);
-    fs::create_directories("data/graphics");
-    fs::create_directory_symlink(kData / "fonts", "data/fonts");
-    fs::create_symlink(kData / "graphics" / "testi_0.png", "data/graphics/testi_0.png");
-}
+void makeProduction() { makeGuiProduction(kScript); }
 
 // On 800 x 600 the text dialog stands at (300, 250), 200 x 100, its "ok" button across its
 // bottom, centred 15 pixels above the dialog's bottom edge.
 constexpr int kOkX = 400;
 constexpr int kOkY = 335;
-
-int runProbe(const std::vector<std::string>& more) {
-    PrivateDisplay display;
-    if (display.name().empty()) return -1;
-    std::vector<std::string> args = {"-C",        fs::current_path().string(), "--windowed", "--size", "800x600",
-                                     "--samples", "0",                         "--no-sound", "--step", "10"};
-    args.insert(args.end(), more.begin(), more.end());
-    return run(probeProgram(), args, {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
-}
 
 // The demo time of every frame, in the order drawn.
 std::vector<int> frameTimes() {
@@ -74,7 +60,7 @@ TEST(MarkersE2E, PageDownJumpsMAddsANamedMarkerThatIsSavedAndReadBackByTheNextRu
     input.at(7000).tap("PageUp");
     input.at(7500).tap("Escape");
     input.save("input.txt");
-    ASSERT_EQ(runProbe({"--input", "input.txt"}), 0) << readFile("stderr.txt");
+    ASSERT_EQ(runGuiProbe({"--input", "input.txt"}), 0) << readFile("stderr.txt");
 
     const std::vector<int> times = frameTimes();
     EXPECT_EQ(jumpAfter(times, 1000), 5000) << "PageDown to the first marker";
@@ -96,7 +82,7 @@ TEST(MarkersE2E, PageDownJumpsMAddsANamedMarkerThatIsSavedAndReadBackByTheNextRu
     again.at(added + 500).tap("PageDown");
     again.at(9500).tap("Escape");
     again.save("again.txt");
-    ASSERT_EQ(runProbe({"--input", "again.txt"}), 0) << readFile("stderr.txt");
+    ASSERT_EQ(runGuiProbe({"--input", "again.txt"}), 0) << readFile("stderr.txt");
     const std::vector<int> next = frameTimes();
     EXPECT_EQ(jumpAfter(next, 1000), 5000);
     EXPECT_EQ(jumpAfter(next, 5200), added);

@@ -50,15 +50,6 @@ InputScript keyTwice() {
     return input;
 }
 
-int runProbe(const std::vector<std::string>& more) {
-    PrivateDisplay display;
-    if (display.name().empty()) return -1;
-    std::vector<std::string> args = {"-C",        fs::current_path().string(), "--windowed", "--size", "800x600",
-                                     "--samples", "0",                         "--no-sound", "--step", "10"};
-    args.insert(args.end(), more.begin(), more.end());
-    return run(probeProgram(), args, {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
-}
-
 // The level the probe's scene read at each frame's demo time.
 std::map<int, float> levels() {
     std::map<int, float> result;
@@ -109,7 +100,7 @@ TEST(ParameterKeysE2E, TwoKeysAreSavedAsASplineAndItsBindingAndTheNextRunPlaysTh
     input.at(3200).click(kSaveX, kSaveY);
     input.at(3500).tap("Escape");
     input.save("input.txt");
-    ASSERT_EQ(runProbe({"--input", "input.txt"}), 0) << readFile("stderr.txt");
+    ASSERT_EQ(runGuiProbe({"--input", "input.txt"}), 0) << readFile("stderr.txt");
 
     // Keyed live: the value before the second key was the first key's, after it the second's.
     const std::map<int, float> live = levels();
@@ -131,7 +122,7 @@ TEST(ParameterKeysE2E, TwoKeysAreSavedAsASplineAndItsBindingAndTheNextRunPlaysTh
 
     // A new run without the view: the parameter follows the saved curve.
     fs::remove("log.txt");
-    ASSERT_EQ(runProbe({"--frames", "450"}), 0) << readFile("stderr.txt");
+    ASSERT_EQ(runGuiProbe({"--frames", "450"}), 0) << readFile("stderr.txt");
     expectRisingBetween(levels(), first, last);
 }
 
@@ -143,7 +134,7 @@ TEST(ParameterKeysE2E, KeysOutliveAReloadAndUnsavedOnesGoToRecoveryFilesAtTheEnd
     input.at(2000).tap("F1");
     input.at(3500).tap("Escape");
     input.save("input.txt");
-    ASSERT_EQ(runProbe({"--input", "input.txt"}), 0) << readFile("stderr.txt");
+    ASSERT_EQ(runGuiProbe({"--input", "input.txt"}), 0) << readFile("stderr.txt");
 
     EXPECT_TRUE(logContains("kept 1 unsaved parameter change over the values read from data/script.txt"));
     const std::map<int, float> live = levels();

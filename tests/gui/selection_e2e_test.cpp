@@ -67,14 +67,7 @@ TEST(SelectionE2E, ABoxedPairMovedPastedAndStretchedIsUndoneStepByStep) {
     input.wait(200).tap("Escape");
     input.save("input.txt");
 
-    PrivateDisplay display;
-    ASSERT_FALSE(display.name().empty());
-    ASSERT_EQ(run(probeProgram(),
-                  {"-C", fs::current_path().string(), "--windowed", "--size", "800x600", "--samples", "0",
-                   "--no-sound", "--step", "10", "--input", "input.txt"},
-                  {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}}),
-              0)
-        << readFile("stderr.txt");
+    ASSERT_EQ(runGuiProbe({"--input", "input.txt"}), 0) << readFile("stderr.txt");
 
     const std::vector<std::string> log = logMessages();
     std::vector<std::string> steps;

@@ -48,12 +48,7 @@ int pointsKept() {
 
 int replay(const InputScript& input) {
     input.save("input.txt");
-    PrivateDisplay display;
-    if (display.name().empty()) return -1;
-    return e2e::run(probeProgram(),
-                    {"-C", fs::current_path().string(), "--windowed", "--size", "800x600", "--samples", "0",
-                     "--no-sound", "--step", "10", "--input", "input.txt"},
-                    {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}});
+    return runGuiProbe({"--input", "input.txt"});
 }
 
 TEST(UndoE2E, TwoUndosLeaveOnePointAndARedoGivesOneBack) {
