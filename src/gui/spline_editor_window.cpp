@@ -504,6 +504,12 @@ void SplineEditorWindow::settleFromDisk(const std::string& path) {
 
 namespace {
 
+// Everything a spline file holds, compared without writing it out: this runs every frame.
+bool sameCurve(const demomath::Spline& a, const demomath::Spline& b) {
+    return a.name() == b.name() && a.type() == b.type() && a.stiffness() == b.stiffness() &&
+           a.tension() == b.tension() && a.bias() == b.bias() && a.points() == b.points();
+}
+
 // What a step did, for the message line, told by what changed.
 std::string describeChange(const demomath::Spline& before, const demomath::Spline& after) {
     const std::string of = " of spline " + after.name();
@@ -522,7 +528,7 @@ std::string describeChange(const demomath::Spline& before, const demomath::Splin
 void SplineEditorWindow::recordSettledChange() {
     // A drag, or a name being typed, is one step: it settles when the button or the field is let go.
     if (input().leftDown || focus_ != nullptr) return;
-    const bool changed = demomath::splineFileLines(spline_) != demomath::splineFileLines(settled_.spline);
+    const bool changed = !sameCurve(spline_, settled_.spline);
     if (!changed) {
         settled_.selected = selectedPoint_;
         settled_.group = group_;
