@@ -1,10 +1,10 @@
 #include "splines/spline_drafts.h"
 
 #include <cstdlib>
-#include <limits>
 
 #include "splines/spline_registry.h"
 #include "splines/spline_reload.h"
+#include "splines/spline_values.h"
 
 namespace demomath {
 
@@ -44,11 +44,7 @@ const Spline* SplineDrafts::find(const std::string& name) const {
 Spline& SplineDrafts::open(const std::string& name) {
     const auto found = drafts_.find(name);
     if (found != drafts_.end()) return found->second;
-    Spline spline;
-    spline.setName(name);
-    // A parameter's curve may hold any value; the editor's 0 to 1 is only a view.
-    constexpr float kHuge = std::numeric_limits<float>::max();
-    spline.setClamp(-kHuge, kHuge);
+    Spline spline = unclampedSpline(name);
     // A missing, empty or unreadable file starts the draft with no points; the file stays as it
     // is until the draft is saved.
     (void)reloadSplineFile(spline);

@@ -21,17 +21,21 @@ private:
 
 }  // namespace
 
+Spline unclampedSpline(const std::string& name) {
+    Spline spline;
+    spline.setName(name);
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    spline.setClamp(-kHuge, kHuge);
+    return spline;
+}
+
 democore::TimedValueFound splineTimedValue(const std::string& name) {
     if (!SplineRegistry::isPlainName(name)) return {nullptr, "\"" + name + "\" is not a spline file name"};
     // Keys set in the running program and not saved yet come before the file.
     if (const Spline* draft = SplineDrafts::instance().find(name); draft != nullptr && draft->pointCount() > 0) {
         return {std::make_shared<SplineValue>(*draft), {}};
     }
-    Spline spline;
-    spline.setName(name);
-    // The editor's 0 to 1 is a view, not a limit of what a parameter may be.
-    constexpr float kHuge = std::numeric_limits<float>::max();
-    spline.setClamp(-kHuge, kHuge);
+    Spline spline = unclampedSpline(name);
     const std::string path = SplineRegistry::pathFor(name);
     switch (reloadSplineFile(spline)) {
         case ReloadResult::Loaded:
