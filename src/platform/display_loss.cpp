@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -75,3 +76,20 @@ bool displayLost() { return lost.load(); }
 void acknowledgeDisplayLoss() { acknowledged = true; }
 
 }  // namespace platform
+
+// Mesa's software rasteriser asks the X server for the window's size while it draws, and when the
+// call fails it uses whatever its output variables held: on a dead connection that is stack
+// garbage, and the draw that follows writes outside its buffer. The programs export this
+// definition (src/CMakeLists.txt), so it answers every caller in the process in the library's
+// place: the outputs are zeroed first, and a failed call reads as a window of no size.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
+                               unsigned int* width, unsigned int* height, unsigned int* border,
+                               unsigned int* depth) {
+    using Call = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*,
+                            unsigned int*, unsigned int*);
+    static const auto library = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    *root = 0;
+    *x = *y = 0;
+    *width = *height = *border = *depth = 0;
+    return library != nullptr ? library(display, drawable, root, x, y, width, height, border, depth) : 0;
+}
