@@ -8,7 +8,7 @@ packages=(
   libsndfile1-dev libgtk-3-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri x11-utils xdotool ffmpeg
   libgtest-dev googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev
-  libebur128-dev libaubio-dev nlohmann-json3-dev
+  libebur128-dev libaubio-dev libkissfft-dev nlohmann-json3-dev python3-numpy
   mold zip unzip jq binutils mmdebstrap bubblewrap
 )
 missing=()

@@ -27,6 +27,7 @@
 #include "demo/demo.h"
 #include "export/capture_schedule.h"
 #include "export/frame_recorder.h"
+#include "core/music_signals.h"
 #include "core/song_analysis_service.h"
 #include "core/sync_registry.h"
 #include "gfx/debug_text.h"
@@ -155,6 +156,7 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
     system.handleKeys(demo);
     LiveAuthoring::instance().frame();
     SongAnalysisService::instance().poll();
+    MusicSignals::instance().frame(system.getTime());
     demo.update();
     RenderStatistics::reset();
     demogui::sampleGuiInput();
@@ -257,6 +259,7 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
 
     LiveAuthoring::instance().end();
     SongAnalysisService::instance().stop();
+    MusicSignals::instance().clear();
     demo->stop();
     TextureManager::instance().dumpUnusedImages();
     ShaderManager::instance().dumpUnusedShaders();

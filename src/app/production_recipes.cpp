@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "core/demo_system.h"
+#include "core/music_signals.h"
 #include "core/song_analysis_service.h"
 #include "demo/demo.h"
 #include "poemdisk/poetry_disk.h"
 #include "export/video_export.h"
 #include "gui/gui_frame.h"
 #include "params/params.h"
+#include "params/signal_values.h"
 #include "splines/spline_values.h"
 
 namespace democore {
@@ -17,8 +19,14 @@ namespace {
 
 const char* const kScriptPath = "data/script.txt";
 
-// Parameters the script binds to splines read them from data/splines/; set before the script is read.
-void followSplines() { Params::instance().setTimedValueSource(demomath::splineValueSource()); }
+// Parameters the script binds to splines read them from data/splines/, those bound to signals
+// follow the music; set before the script is read.
+void followSplines() {
+    Params::instance().setTimedValueSource([splines = demomath::splineValueSource()](const std::string& kind,
+                                                                                    const std::string& name) {
+        return kind == "signal" ? signalTimedValue(name) : splines(kind, name);
+    });
+}
 
 }  // namespace
 
@@ -35,14 +43,19 @@ ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
         demogui::startGui(demo);
         if (registerScenes) registerScenes(demo);
     };
-    // The author's beat grid and waveform, for the GUI that only developer mode has. Runs that
-    // step their clock or export a video are automation: they never wait for an analysis, but a
-    // cached one is read before the first frame, so a replayed session snaps to the same beats.
+    // The song's analysis (the beat grid and waveform of the GUI, the onset and beat signals) and
+    // its samples (the other signals). Runs that step their clock or export a video are
+    // automation: they wait for the samples but never for an analysis; a cached one is read
+    // before the first frame, so a replayed session snaps to the same beats. Outside developer
+    // mode only a cached analysis is read, so a party machine does no analysing.
     recipe.started = [](DemoContext&, const LaunchOptions& options) {
         const DemoSystem& system = DemoSystem::instance();
-        if (!system.isDeveloperMode() || system.getSong().empty() || options.exportPath) return;
+        if (system.getSong().empty()) return;
         const std::string song = "data/audio/" + system.getSong();
-        if (options.stepMs || options.fps)
+        const bool repeatable = options.stepMs || options.fps || options.exportPath;
+        MusicSignals::instance().load(song);
+        if (repeatable) MusicSignals::instance().waitForSong();
+        if (repeatable || !system.isDeveloperMode())
             SongAnalysisService::instance().readCacheNow(song);
         else
             SongAnalysisService::instance().start(song);

@@ -46,6 +46,8 @@ public:
 
     // 0 at the entry's start, towards 1 at its end; written before each update.
     float progress = 0.0f;
+    // The demo time its entry starts at; written with progress.
+    int entryStartMs = 0;
 };
 
 }  // namespace democore

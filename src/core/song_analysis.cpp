@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/binary_file.h"
+#include "core/song_samples.h"
 #include "platform/audio_decoder.h"
 #include "platform/music_analysis.h"
 
@@ -18,7 +19,6 @@ constexpr float kAttackThreshold = 0.1f;
 // A grid beat this little before the song's start is its first beat.
 constexpr double kEarlyMs = 30.0;
 constexpr double kFullStrengthQuantile = 0.9;
-constexpr std::int64_t kBlockFrames = 4096;
 
 // Strengths against the song's strong onsets, 0 to 1: the strongest tenth count as full
 // strength, so one very loud hit (and the echoes of it) neither makes every other onset faint
@@ -149,21 +149,12 @@ SongAnalysisResult analyseSong(std::vector<std::uint8_t> bytes, const std::strin
     SongAnalysis analysis;
     EnvelopeMeter envelope(sampleRate, analysis.envelopeStepMs);
 
-    std::vector<float> stereo(2 * kBlockFrames), mono(kBlockFrames);
-    std::int64_t total = 0;
-    for (;;) {
-        if (stop.stop_requested()) return {std::nullopt, "stopped"};
-        const std::int64_t frames = decoder->readStereo(stereo.data(), kBlockFrames);
-        if (frames <= 0) break;
-        for (std::int64_t i = 0; i < frames; ++i)
-            mono[static_cast<std::size_t>(i)] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
-        const auto count = static_cast<std::size_t>(frames);
-        pulses.feed(mono.data(), count);
-        attacks.feed(mono.data(), count);
-        envelope.add(mono.data(), count);
-        total += frames;
-        if (frames < kBlockFrames) break;
-    }
+    const std::int64_t total = readMonoBlocks(*decoder, [&](const float* mono, std::size_t count) {
+        pulses.feed(mono, count);
+        attacks.feed(mono, count);
+        envelope.add(mono, count);
+    }, stop);
+    if (stop.stop_requested()) return {std::nullopt, "stopped"};
     if (total == 0) return {std::nullopt, path + " holds no sound"};
 
     const std::vector<platform::DetectedOnset> pulseOnsets = pulses.finish();

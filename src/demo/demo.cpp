@@ -8,6 +8,7 @@
 #include "demo/script_check.h"
 #include "core/sync_registry.h"
 #include "gfx/shader_manager.h"
+#include "scenes/shader_scene.h"
 #include "platform/virtual_keys.h"
 #include "script/loaded_script.h"
 #include "script/script_loader.h"
@@ -72,6 +73,12 @@ bool Demo::keepRunning() {
 }
 
 void Demo::initScenes() {
+    // "shader:NAME" needs no registering: it draws data/shaders/NAME.glsl.
+    for (const auto& entry : timeline_) {
+        const std::string& name = entry->sceneName;
+        if (name.rfind(ShaderScene::kPrefix, 0) == 0 && scenes_.find(name) == scenes_.end())
+            addScene(name, std::make_unique<ShaderScene>(name.substr(std::string_view(ShaderScene::kPrefix).size())));
+    }
     // An entry whose scene is not registered stays unbound and is never updated or drawn.
     for (auto& entry : timeline_) entry->scene = getScene(entry->sceneName);
     for (auto& [name, scene] : scenes_) scene->init();
@@ -137,6 +144,7 @@ void Demo::update() {
         const std::int64_t into = std::int64_t{t} - entry->start;
         const std::int64_t length = std::int64_t{entry->end} - entry->start;
         entry->scene->progress = into > 0 ? static_cast<float>(into) / static_cast<float>(length) : 0.0f;
+        entry->scene->entryStartMs = entry->start;
         entry->accumulator.advance(t);
         while (entry->accumulator.ready()) {
             entry->scene->update();

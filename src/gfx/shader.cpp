@@ -1,10 +1,13 @@
 #include "gfx/shader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/demo_system.h"
 #include "base/log.h"
+#include "gfx/full_screen.h"
+#include "gfx/music_inputs.h"
 #include "gfx/render_statistics.h"
 #include "gfx/shader_manager.h"
 
@@ -49,6 +52,24 @@ void Shader::build(const std::string& vertexSource, const std::string& fragmentS
     checkGLError("program5");
     logLinkFailure();
     bound_ = false;
+    fullScreen_ = false;
+    findMusicInputs();
+}
+
+void Shader::buildFullScreen(const std::string& fragmentSource) {
+    build(kFullScreenVertexSource, fragmentSource);
+    fullScreen_ = true;
+}
+
+void Shader::findMusicInputs() {
+    musicLocations_.clear();
+    if (!linked_) return;
+    for (const char* name : kMusicInputNames) musicLocations_.push_back(glGetUniformLocation(program_, name));
+}
+
+void Shader::applyMusicInputs() const {
+    if (std::all_of(musicLocations_.begin(), musicLocations_.end(), [](GLint at) { return at == -1; })) return;
+    setMusicInputs(musicLocations_);
 }
 
 void Shader::logInfo(GLuint object, const char* label) {
@@ -92,6 +113,7 @@ bool Shader::bind() {
     // GL refuses a program that did not link and keeps the previous one; fixed function is the
     // predictable alternative, and the caller learns that its pass has no program.
     glUseProgram(linked_ ? program_ : 0);
+    if (linked_) applyMusicInputs();
     return linked_;
 }
 

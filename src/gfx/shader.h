@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <vector>
 
 namespace democore {
 
@@ -18,6 +19,10 @@ public:
     // Compiles and links, logging GL errors and the compilers' messages. A program that does not
     // compile is still kept: GL refuses it later, and the log says why.
     void build(const std::string& vertexSource, const std::string& fragmentSource);
+    // A program of one fragment source (a ".glsl" file) drawn over the whole target by
+    // drawFullScreen(), with the engine's vertex shader.
+    void buildFullScreen(const std::string& fragmentSource);
+    bool isFullScreen() const { return fullScreen_; }
     // Deletes the GL objects.
     void release();
 
@@ -72,9 +77,15 @@ private:
     template <typename Apply>
     bool setAttrib(const std::string& name, Apply apply);
 
+    // Where the program reads the music (gfx/music_inputs.h); set on every bind.
+    void findMusicInputs();
+    void applyMusicInputs() const;
+
     bool bound_ = false;
     bool used_ = false;
     bool linked_ = false;
+    bool fullScreen_ = false;
+    std::vector<GLint> musicLocations_;
     std::string name_;
     GLuint vertexShader_ = 0;
     GLuint fragmentShader_ = 0;

@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "core/asset_use.h"
+#include "gfx/shader_problems.h"
 #include "platform/file_listing.h"
 
 namespace democore {
@@ -82,7 +83,27 @@ void ShaderManager::loadShaders() {
         shader->build(*vertexSource, *fragmentSource);
         store(std::move(shader));
     }
+    loadFullScreenShaders(pairs.size());
     Log::line("");
+}
+
+// Each ".glsl" file: one fragment shader of a shader scene, drawn over the whole target.
+void ShaderManager::loadFullScreenShaders(std::size_t number) {
+    const auto files = platform::withoutEditorBackups(platform::listFiles(kShaderFolder + "*.glsl", true));
+    for (const platform::ListedFile& file : files) {
+        const std::string name = file.key.substr(0, file.key.size() - kFullScreenExtension.size());
+        if (shaders_.count(name) != 0 && !shaders_.at(name)->isFullScreen()) {
+            Log::line("Error! shader ", file.realName, " has the name of a vertex and fragment pair, skipped");
+            continue;
+        }
+        Log::line("shader #", number++, ": ", name, " (", file.realName, ")");
+        const auto source = readSource(kShaderFolder + file.realName);
+        if (!source) continue;
+        auto shader = std::make_unique<Shader>(name);
+        shader->buildFullScreen(*source);
+        if (!shader->isLinked()) Log::line("shader ", file.realName, " does not work: ", shaderFailure(*shader));
+        store(std::move(shader));
+    }
 }
 
 void ShaderManager::store(std::unique_ptr<Shader> shader) {

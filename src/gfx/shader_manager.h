@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gfx/shader.h"
 
@@ -11,6 +12,9 @@ namespace democore {
 
 class ShaderManager {
 public:
+    // A shader scene's source: "spectrum.glsl" is the program "spectrum".
+    static constexpr std::string_view kFullScreenExtension = ".glsl";
+
     static ShaderManager& instance();
 
     // Start-up hook; nothing needs preparing.
@@ -30,6 +34,7 @@ public:
 private:
     friend class Shader;
 
+    void loadFullScreenShaders(std::size_t number);
     void store(std::unique_ptr<Shader> shader);
     void makeCurrent(Shader* shader);
 

@@ -46,21 +46,35 @@ std::string compileFailure(GLuint shader) {
 
 std::string linkFailure(GLuint program) { return failure(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog); }
 
-// The names a shader file would give its program: the file name less its 3-character extension.
-std::set<std::string> programNames(const std::string& pattern) {
+// The names a shader file would give its program: the file name less its extension.
+std::set<std::string> programNames(const std::string& pattern, std::size_t extensionSize) {
     std::set<std::string> names;
     for (const auto& file : platform::withoutEditorBackups(platform::listFiles(pattern, true))) {
-        if (file.key.size() > 3) names.insert(file.key.substr(0, file.key.size() - 3));
+        if (file.key.size() > extensionSize) names.insert(file.key.substr(0, file.key.size() - extensionSize));
     }
     return names;
 }
 
 }  // namespace
 
+std::string shaderFailure(const Shader& shader) {
+    const std::string vertex = compileFailure(shader.vertexShader());
+    const std::string fragment = compileFailure(shader.fragmentShader());
+    if (!vertex.empty()) return "the vertex shader: " + vertex;
+    if (!fragment.empty()) return fragment;
+    return linkFailure(shader.program());
+}
+
 std::vector<std::string> shaderProblems(const std::string& folder) {
     std::vector<std::string> problems;
     const auto& shaders = ShaderManager::instance().shaders();
     for (const auto& [name, shader] : shaders) {
+        if (shader->isFullScreen()) {
+            const std::string failure = shaderFailure(*shader);
+            if (!failure.empty())
+                problems.push_back("shader " + name + std::string(ShaderManager::kFullScreenExtension) + ": " + failure);
+            continue;
+        }
         const std::string vertex = compileFailure(shader->vertexShader());
         const std::string fragment = compileFailure(shader->fragmentShader());
         if (!vertex.empty()) problems.push_back("shader " + name + ".vs: " + vertex);
@@ -70,8 +84,9 @@ std::vector<std::string> shaderProblems(const std::string& folder) {
             if (!link.empty()) problems.push_back("shader " + name + " does not link: " + link);
         }
     }
-    std::set<std::string> files = programNames(folder + "*.vs");
-    files.merge(programNames(folder + "*.fs"));
+    std::set<std::string> files = programNames(folder + "*.vs", 3);
+    files.merge(programNames(folder + "*.fs", 3));
+    files.merge(programNames(folder + "*.glsl", ShaderManager::kFullScreenExtension.size()));
     for (const std::string& name : files) {
         if (shaders.find(name) == shaders.end()) problems.push_back("shader " + name + " not loaded (see log.txt)");
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace democore {
 
@@ -22,6 +23,10 @@ struct TimedValueFound {
     std::string problem;  // for people: "data/splines/glow.txt is missing"
 };
 using TimedValueSource = std::function<TimedValueFound(const std::string& kind, const std::string& name)>;
+
+// The words a script line binds a component with: "spline NAME" follows a curve drawn in the
+// spline editor, "signal NAME" one of the music's signals.
+inline bool isBindingKind(std::string_view word) { return word == "spline" || word == "signal"; }
 
 // One component of a parameter bound to a source: "spline glowbreath".
 struct ParamBinding {

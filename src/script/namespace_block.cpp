@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/quoted_text.h"
+#include "params/timed_value.h"
 #include "params/params.h"
 #include "script/script_loader.h"
 #include "script/script_values.h"
@@ -16,18 +17,19 @@ constexpr std::size_t kFirstValue = 3;
 
 using Bindings = std::vector<std::optional<ParamBinding>>;
 
-// Reads `count` components from the first value token on, each a number or "spline NAME" (a
-// value that follows the spline over demo time, 0 until it answers); false when one is neither.
+// Reads `count` components from the first value token on, each a number or a binding such as
+// "spline NAME" (a value that follows the spline over demo time, 0 until it answers); false when
+// one is neither.
 bool parseComponents(const ScriptLoader::Tokens& tokens, float* values, std::size_t count, Bindings& bindings) {
     bindings.assign(count, std::nullopt);
     std::size_t at = kFirstValue;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& token = tokenAt(tokens, at);
-        if (token == "spline") {
+        if (isBindingKind(token)) {
             const std::string& name = tokenAt(tokens, at + 1);
             if (name.empty()) return false;
             values[i] = 0.0f;
-            bindings[i] = ParamBinding{"spline", name};
+            bindings[i] = ParamBinding{token, name};
             at += 2;
         } else if (parseFloat(token, values[i])) {
             ++at;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text_file.h"
+#include "params/timed_value.h"
 
 namespace democore {
 namespace {
@@ -76,7 +77,7 @@ std::optional<std::string> editedLine(std::string_view raw, const ValueEdit& edi
         std::size_t at = kFirstValue;
         std::size_t components = 0;
         for (; components < *count && at < tokens.size(); ++components) {
-            at += toLowerAscii(tokens[at].text) == "spline" ? 2 : 1;
+            at += isBindingKind(toLowerAscii(tokens[at].text)) ? 2 : 1;
         }
         if (components < *count || at > tokens.size()) return std::nullopt;
         spanned = at - kFirstValue;
