@@ -1,0 +1,167 @@
+// Shader scenes end to end: a live-coding style shader in data/shaders/ named by a timeline
+// entry, drawn by the real program in stepped runs and an export, on a song made for the test.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+#include "support/program_run.h"
+#include "support/scratch_folder.h"
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+// Two seconds of a 200 Hz tone, then two of a 5 kHz tone, at half scale.
+void writeTwoToneSong(const std::string& path) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> samples(4 * kRate);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        samples[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * (t < 2.0 ? 200.0 : 5000.0) * t));
+    }
+    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+// The spectrum as white bars rising from the bottom, written as such shaders are.
+const char* const kBars = R"(#version 410 core
+uniform float fGlobalTime;
+uniform vec2 v2Resolution;
+uniform sampler1D texFFT;
+layout(location = 0) out vec4 out_color;
+void main() {
+    vec2 uv = gl_FragCoord.xy / v2Resolution;
+    float level = texture(texFFT, uv.x).r * 4.0;
+    out_color = vec4(vec3(uv.y < level ? 1.0 : 0.0), 1.0);
+}
+)";
+
+void writeProduction(const std::string& shaderName, const std::string& source, const std::string& more = "") {
+    fs::create_directories("data/audio");
+    writeTwoToneSong("data/audio/song.wav");
+    writeFile("data/shaders/" + shaderName + ".glsl", source);
+    writeScript(script("song = song.wav;\nendtime = 4000;\n", "shader:" + shaderName + " 0 4000\n") + more);
+}
+
+std::vector<std::string> args(std::vector<std::string> more) {
+    std::vector<std::string> all{"-C", fs::current_path().string(), "--size", "256x64", "--samples", "0"};
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+// A stepped run capturing the first frames at or after the times (ms), into `folder`.
+int steppedRun(const std::string& folder, const std::string& times, int frames = 40) {
+    return run(realProgram(), args({"--windowed", "--no-sound", "--step", "100", "--frames", std::to_string(frames),
+                                    "--capture", folder, "--capture-times", times}),
+               {}) ;
+}
+
+// The mean x of the frame's bright pixels, as a fraction of its width; -1 when none is bright.
+double brightCentre(const DecodedPng& frame) {
+    double sum = 0.0, count = 0.0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.at(x, y)[0] < 128) continue;
+            sum += x;
+            count += 1.0;
+        }
+    }
+    return count > 0.0 ? sum / count / frame.width : -1.0;
+}
+
+double meanGrey(const DecodedPng& frame) {
+    double sum = 0.0;
+    for (unsigned char value : frame.rgb) sum += value;
+    return frame.rgb.empty() ? 0.0 : sum / static_cast<double>(frame.rgb.size());
+}
+
+}  // namespace
+
+// The low tone lights bars at the left, the high one further right, where their frequencies lie
+// (200 Hz and 5 kHz of the 11 kHz the bins span); a second run and an export give those frames.
+TEST(ShaderSceneE2E, SpectrumBarsFollowTheSongAndRepeatInRunsAndExports) {
+    const ScratchFolder folder;
+    writeProduction("bars", kBars);
+    ASSERT_EQ(steppedRun("first", "1000,3000"), 0) << readFile("log.txt");
+    ASSERT_EQ(steppedRun("second", "1000,3000"), 0);
+    const DecodedPng low = readPng("first/frame_000010.png");
+    const DecodedPng high = readPng("first/frame_000030.png");
+    ASSERT_TRUE(low.ok() && high.ok());
+    EXPECT_NEAR(brightCentre(low), 200.0 / (kRate / 2.0), 0.01);
+    EXPECT_NEAR(brightCentre(high), 5000.0 / (kRate / 2.0), 0.01);
+    for (const char* frame : {"frame_000010.png", "frame_000030.png"}) {
+        EXPECT_EQ(readFile(std::string("first/") + frame), readFile(std::string("second/") + frame)) << frame;
+    }
+
+    // At 10 frames a second, frame 30 of the export is at 3 s, as frame 30 of the stepped run.
+    ASSERT_EQ(run(realProgram(), args({"--export", "out.mkv", "--fps", "10", "--frames", "31"})), 0) << readFile("log.txt");
+    ASSERT_EQ(std::system("ffmpeg -v error -i out.mkv -vf 'select=eq(n\\,30)' -frames:v 1 exported.png"), 0);
+    const DecodedPng exported = readPng("exported.png");
+    ASSERT_TRUE(exported.ok());
+    EXPECT_GT(psnr(high, exported), 30.0);
+}
+
+// texPreviousFrame is the scene's own last frame: adding a tenth each frame brightens the picture
+// frame by frame until it is white.
+TEST(ShaderSceneE2E, ThePreviousFrameFeedsBack) {
+    const ScratchFolder folder;
+    writeProduction("grow", R"(#version 410 core
+uniform vec2 v2Resolution;
+uniform sampler2D texPreviousFrame;
+layout(location = 0) out vec4 out_color;
+void main() {
+    vec2 uv = gl_FragCoord.xy / v2Resolution;
+    out_color = texture(texPreviousFrame, uv) + vec4(0.1, 0.1, 0.1, 1.0);
+}
+)");
+    ASSERT_EQ(steppedRun("frames", "0,100,200,500,1500", 16), 0) << readFile("log.txt");
+    const std::vector<std::pair<const char*, double>> expected = {
+        {"frame_000000.png", 0.1}, {"frame_000001.png", 0.2}, {"frame_000002.png", 0.3},
+        {"frame_000005.png", 0.6}, {"frame_000015.png", 1.0}};
+    for (const auto& [file, grey] : expected) {
+        const DecodedPng frame = readPng(std::string("frames/") + file);
+        ASSERT_TRUE(frame.ok()) << file;
+        EXPECT_NEAR(meanGrey(frame) / 255.0, grey, 0.02) << file;
+    }
+}
+
+// A shader that does not compile is named in the log with the compiler's line and place; one that
+// asks for a picture that is not there reads black and says so once; the runs go on.
+TEST(ShaderSceneE2E, FaultsAreNamedAndTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"broken", "#version 410 core\nlayout(location = 0) out vec4 out_color;\nvoid main() {\n    out_color = vec4(1.0)\n}\n",
+         "shader broken.glsl does not work: 0:5("},
+        {"nopicture", "#version 410 core\nuniform sampler2D texGone;\nlayout(location = 0) out vec4 out_color;\n"
+                      "void main() { out_color = texture(texGone, vec2(0.5)); }\n",
+         "shader scene nopicture: texGone reads black: there is no picture texGone in data/graphics/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder folder;
+        writeProduction(c.name, c.source);
+        ASSERT_EQ(steppedRun("frames", "500", 10), 0);
+        EXPECT_TRUE(fs::exists("frames/frame_000005.png"));
+        const std::string log = readFile("log.txt");
+        const std::size_t at = log.find(c.said);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(c.said, at + 1), std::string::npos) << "said once";
+    }
+}
