@@ -165,3 +165,31 @@ TEST(ShaderSceneE2E, FaultsAreNamedAndTheRunGoesOn) {
         EXPECT_EQ(log.find(c.said, at + 1), std::string::npos) << "said once";
     }
 }
+
+// The scene's namespace reaches uniforms of the same names, and a parameter there may follow a
+// signal; every shader reads the signals as uniforms too. The half-scale tones are 0.35 loud.
+TEST(ShaderSceneE2E, ParametersAndSignalsReachTheShader) {
+    const ScratchFolder folder;
+    writeProduction("grey", R"(#version 410 core
+uniform vec2 v2Resolution;
+uniform float level;
+uniform float musicLoudness;
+uniform vec3 tint;
+layout(location = 0) out vec4 out_color;
+void main() {
+    float x = gl_FragCoord.x / v2Resolution.x;
+    out_color = vec4(x < 0.5 ? vec3(level) : vec3(musicLoudness) * tint, 1.0);
+}
+)", "namespace grey\n{\n    float level = signal loudness\n    vector3 tint = 1 0.5 0\n}\n");
+    ASSERT_EQ(steppedRun("frames", "1000", 12), 0) << readFile("log.txt");
+    const DecodedPng frame = readPng("frames/frame_000010.png");
+    ASSERT_TRUE(frame.ok());
+    const double loud = 0.5 / std::sqrt(2.0) * 255.0;
+    const auto left = frame.at(frame.width / 4, frame.height / 2);
+    const auto right = frame.at(3 * frame.width / 4, frame.height / 2);
+    EXPECT_NEAR(left[0], loud, 3.0);
+    EXPECT_NEAR(left[2], loud, 3.0);
+    EXPECT_NEAR(right[0], loud, 3.0);
+    EXPECT_NEAR(right[1], loud / 2, 3.0);
+    EXPECT_EQ(right[2], 0);
+}

@@ -112,7 +112,8 @@ TEST_F(ScriptTest, ReloadReplacesParametersAndSyncRecordsButKeepsOtherSettings) 
     EXPECT_EQ(system.getSong(), "first.ogg");
 }
 
-// A component written "spline NAME" follows that spline over demo time; numbers read as ever.
+// A component written "spline NAME" follows that spline over demo time, "signal NAME" the
+// music; numbers read as ever.
 TEST_F(ScriptTest, NumberComponentsMayFollowSplines) {
     const std::vector<std::string> log = load(
         "namespace scene\n{\n"
@@ -120,6 +121,7 @@ TEST_F(ScriptTest, NumberComponentsMayFollowSplines) {
         "    vector3 hand = 2 spline handrise 0\n"
         "    color4 tint = spline r 0.5 spline b 1\n"
         "    float plain = 1.12\n"
+        "    vector3 pulse = signal onset 1 signal Bass\n"
         "    float glow = 5\n"  // a second definition neither replaces nor rebinds
         "    float broken = spline\n"
         "    vector3 short = 1 spline\n"
@@ -127,7 +129,7 @@ TEST_F(ScriptTest, NumberComponentsMayFollowSplines) {
         "}\n");
     EXPECT_EQ(log, (std::vector<std::string>{
                        "trying to add float \"glow\" with value 5 into params though it already exists!",
-                       error(8, "cannot parse float"), error(9, "cannot parse vector3"), error(10, "cannot parse int")}));
+                       error(9, "cannot parse float"), error(10, "cannot parse vector3"), error(11, "cannot parse int")}));
     democore::Params& params = democore::Params::instance();
     using Bindings = std::vector<std::optional<democore::ParamBinding>>;
     const democore::ParamBinding glow{"spline", "glowbreath"};  // bodies are lower-cased
@@ -137,6 +139,9 @@ TEST_F(ScriptTest, NumberComponentsMayFollowSplines) {
     EXPECT_EQ(params.bindingsOf({"scene", "color4", "tint"}),
               (Bindings{democore::ParamBinding{"spline", "r"}, std::nullopt, democore::ParamBinding{"spline", "b"}}));
     EXPECT_TRUE(params.bindingsOf({"scene", "float", "plain"}).empty());
+    // Components may follow the music's signals in the same way.
+    EXPECT_EQ(params.bindingsOf({"scene", "vector3", "pulse"}),
+              (Bindings{democore::ParamBinding{"signal", "onset"}, std::nullopt, democore::ParamBinding{"signal", "bass"}}));
     // Without a source, bound components keep the value they were given: 0.
     EXPECT_EQ(params.getVector3("scene", "hand"), Vector3(2.0f, 0.0f, 0.0f));
     EXPECT_EQ(params.getColor4("scene", "tint").g, 0.5f);

@@ -92,6 +92,7 @@ TEST(ParameterLines, ValueTokensAreFoundAsTheReaderFindsThem) {
         {"vector3 p = 2 spline rise 0 ; up", {1, "vector3", "p", "spline a spline b spline c"},
          "vector3 p = spline a spline b spline c ; up"},
         {"range r = spline lo 3 9", {1, "range", "r", "1 spline hi"}, "range r = 1 spline hi 9"},
+        {"vector3 p = signal bass 1 signal mid ; up", {1, "vector3", "p", "1 2 3"}, "vector3 p = 1 2 3 ; up"},
         {"vector3 p = 2 spline rise", {1, "vector3", "p", "1 2 3"}, nullptr},  // a component short
         {"float glow = spline", {1, "float", "glow", "1"}, nullptr},           // a binding without its name
         {"float x = 1", {1, "float", "y", "2"}, nullptr},        // another parameter
