@@ -56,6 +56,8 @@ public:
     // Forgets the song and every value.
     void clear();
     bool hasSong() const;
+    // The decoded song; null before it is there. Another pointer means another song.
+    const SongSamples* song() const { return song_.get(); }
 
     // Once a frame: the values at demo time `timeMs`, the smoothed ones moved on from the last
     // frame's (a jump of more than a second starts them again from the spectrum).

@@ -12,7 +12,7 @@ const std::array<const char*, 15> HelpWindow::kLines = {
     "F1 - reload script",        "F2 - reinit everything",      "F3 - reload resources",
     "",                          "J - go to jump time",         "S - toggle sound",
     "I / O - loop start / end",  "L - loop on / off",           "page up / down - markers",
-    "M - add a marker",          "",                            "Tab - toggle GUI",
+    "M - add a marker",          "F - spectrum in timeline",    "Tab - toggle GUI",
     "arrow keys - control time", "ctrl + number - switch view", "ctrl + z / y - undo / redo",
 };
 

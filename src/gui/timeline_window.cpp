@@ -16,6 +16,8 @@
 #include "gui/loop_region_drawing.h"
 #include "gui/marker_drawing.h"
 #include "gui/song_timing_drawing.h"
+#include "gui/spectrum_drawing.h"
+#include "platform/virtual_keys.h"
 #include "script/loaded_script.h"
 
 namespace demogui {
@@ -270,12 +272,20 @@ void TimelineWindow::draw() {
     drawChildren();
 }
 
+bool TimelineWindow::handleInput() {
+    const InputSnapshot& s = input();
+    if (s.anyKeyHit && !s.keyRepeat && s.keyCode == platform::vk::letter('F') && !s.isKeyDown(platform::vk::Control))
+        showSpectrum_ = !showSpectrum_;
+    return false;
+}
+
 void TimelineWindow::drawSongTiming(int now) const {
-    const democore::SongAnalysis* song = shownSong();
-    if (song == nullptr) return;
     const int w = input().screenWidth;
     const SongTimeAxis axis{[now, w](int t) { return timeToX(t, now, w); },
                             [now, w](int x) { return now + (x - w / 2) * kMsPerPixel; }};
+    if (showSpectrum_) drawSpectrum(axis, y_, y_ + height_, w);
+    const democore::SongAnalysis* song = shownSong();
+    if (song == nullptr) return;
     drawEnvelope(*song, axis, y_ + height_ / 2, height_ / 2 - kEnvelopeMargin, w);
     drawBeatLines(*song, axis, y_, y_ + height_, w);
 }

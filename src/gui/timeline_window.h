@@ -58,7 +58,9 @@ public:
     // Outlined like every window, but filled thinly: the frame behind shows through.
     void drawFrame() override;
     // A display only: the time moves with the core's keys, not with clicks on the strip.
-    bool handleInput() override { return false; }
+    // F shows or hides the song's spectrum behind the waveform.
+    bool handleInput() override;
+    bool showsSpectrum() const { return showSpectrum_; }
 
     // Screen x of demo time t when `now` sits at the centre of a screen `screenWidth` wide.
     static int timeToX(long long t, int now, int screenWidth);
@@ -70,6 +72,7 @@ public:
     static constexpr int kTextRowHeight = 18;
 
 private:
+    bool showSpectrum_ = false;
     // The song's waveform and beat lines, beneath everything else.
     void drawSongTiming(int now) const;
     // The loop region's band and marks, over the song and beneath the boxes.

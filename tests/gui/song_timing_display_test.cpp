@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/demo_system.h"
+#include "core/music_signals.h"
 #include "core/song_analysis.h"
 #include "core/song_analysis_service.h"
 #include "core/sync_registry.h"
@@ -19,6 +20,7 @@
 #include "gui/gui_radio_button.h"
 #include "gui/input_snapshot.h"
 #include "gui/song_timing_drawing.h"
+#include "gui/spectrum_drawing.h"
 #include "gui/spline_editor_window.h"
 #include "gui/timeline_window.h"
 #include "platform/virtual_keys.h"
@@ -186,4 +188,54 @@ TEST_F(SongTimingTest, WithShiftAnAddedOrDraggedPointLandsOnTheNearestBeat) {
     EXPECT_EQ(editor.spline().point(1).time, song.nearestBeat(1760));
     EXPECT_NEAR(editor.spline().point(1).time, 500 + 60000.0 / 44.0, 30);
 
+}
+
+// With F the strip shows the song's spectrum behind its waveform: a low tone lights the bottom
+// bands where the strip shows its time, a high one the top bands; F again hides it.
+TEST_F(SongTimingTest, FShowsTheSpectrumOverTimeLowBandsAtTheBottom) {
+    democore::SongAnalysisService::instance().resetForTests();
+    democore::SongSamples song;
+    song.sampleRate = 22050;
+    song.mono.resize(20 * 22050);
+    for (std::size_t i = 0; i < song.mono.size(); ++i) {
+        const double t = static_cast<double>(i) / song.sampleRate;
+        song.mono[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * (t < 10.0 ? 100.0 : 8000.0) * t));
+    }
+    democore::MusicSignals::instance().useSongForTests(std::move(song));
+    DemoSystem::instance().setJumpTime(-1000000);
+    DemoSystem::instance().clock().setTime(10000);
+    demogui::TimelineWindow timeline;
+    timeline.setRect(0, 0, kSize, 240);
+    timeline.build();
+    const auto frameAfterKey = [&](bool pressF) {
+        demogui::InputSnapshot s = pointerAt(-50, -50);
+        s.anyKeyHit = pressF;
+        s.keyCode = pressF ? platform::vk::letter('F') : 0;
+        demogui::setInput(s);
+        (void)timeline.handleInput();
+        glClear(GL_COLOR_BUFFER_BIT);
+        demogui::beginDraw();
+        timeline.draw();
+        demogui::endDraw();
+    };
+    // 100 Hz lies in band 3 of 24 (10 px each from the bottom at 240), 8 kHz in band 21.
+    const int lowY = 240 - 35, highY = 240 - 215;
+    const int lowX = kSize / 2 - 50, highX = kSize / 2 + 50;  // 5 s and 15 s
+    frameAfterKey(false);
+    const Rgba plain = at(lowX, lowY);
+    EXPECT_EQ(at(highX, highY), plain) << "no spectrum before F";
+
+    frameAfterKey(true);
+    EXPECT_TRUE(timeline.showsSpectrum());
+    // The bands are amber: red over green, more so where louder.
+    const auto amber = [](const Rgba& p) { return p[0] - p[2]; };
+    EXPECT_GT(amber(at(lowX, lowY)), amber(plain) + 60);
+    EXPECT_GT(amber(at(highX, highY)), amber(plain) + 60);
+    EXPECT_GT(amber(at(lowX, lowY)), amber(at(lowX, highY)) + 40);
+    EXPECT_GT(amber(at(highX, highY)), amber(at(highX, lowY)) + 40);
+
+    frameAfterKey(true);
+    EXPECT_FALSE(timeline.showsSpectrum());
+    EXPECT_EQ(at(lowX, lowY), plain);
+    democore::MusicSignals::instance().clear();
 }
