@@ -8,6 +8,7 @@ uniform sampler2D sourcefeed;   // last result
 uniform sampler2D sourceimage;  // this frame
 uniform float coloramount;      // 0..1
 uniform float feedbackamount;   // share of the last result that survives a frame
+uniform float musicLoudness;    // the song's loudness now (RMS, about 0.05 to 0.35 here)
 
 const float stepLength = 0.003;  // texture coordinates per frame at full speed
 
@@ -21,7 +22,10 @@ vec2 inside(vec2 p) {
 
 void main() {
     vec2 uv = gl_TexCoord[0].st;
-    vec2 flow = (texture2D(flowmap, uv).rg - 0.5) * 2.0 * stepLength;
+    // The currents run with the music: slower in its quiet passages, up to half as fast again
+    // where it swells, so the snow's trails lengthen with the song.
+    float surge = 0.8 + 0.5 * clamp(musicLoudness * 4.0, 0.0, 1.0);
+    vec2 flow = (texture2D(flowmap, uv).rg - 0.5) * 2.0 * stepLength * surge;
     vec3 carried = texture2D(sourcefeed, inside(uv - flow)).rgb;
     carried = mix(carried, carried.gbr, 0.06 * coloramount);
     // The constant keeps faint trails from sticking: in 8 bits a pure product rounds back up.
