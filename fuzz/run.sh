@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined sanitizers, undefined behaviour
 # halts) in build-fuzz/ and runs each for a while, one after the other:
 #   fuzz/run.sh [seconds per target] [target ...]
-# Targets: script_loader picture font_description spline_file song analysis_cache input_replay (all by
+# Targets: script_loader picture font_description spline_file song analysis_cache input_replay
+# rocket_reader (all by
 # default).
 #
 # Each target starts from its corpus, fuzz/corpus/<target>.txt (kept in the repository and replayed
@@ -18,7 +19,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song analysis_cache input_replay)
+[ ${#targets[@]} -gt 0 ] || targets=(script_loader picture font_description spline_file song analysis_cache input_replay rocket_reader)
 [ -d data/graphics ] && [ -d data/fonts ] && [ -d data/audio ] || { echo "build the data first (scripts/build.sh)" >&2; exit 2; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON \
@@ -77,6 +78,10 @@ seed() {
     input_replay)
       # A session recorded with --record-input, damaged files, and Alvesund's hand-written tour.
       cp fuzz/seeds/input_replay/*.input alvesund/tour.input "$corpus"/ ;;
+    rocket_reader)
+      # Sessions with a sync editor and streams it refuses (fuzz/rocket_reader_fuzz.cpp says how
+      # the first two bytes are read).
+      cp fuzz/seeds/rocket_reader/*.bin "$corpus"/ ;;
     *) echo "unknown target $1" >&2; exit 2 ;;
   esac
 }

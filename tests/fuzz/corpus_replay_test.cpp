@@ -29,6 +29,7 @@ FUZZ_TARGET(spline_file)
 FUZZ_TARGET(song)
 FUZZ_TARGET(analysis_cache)
 FUZZ_TARGET(input_replay)
+FUZZ_TARGET(rocket_reader)
 #undef FUZZ_TARGET
 
 namespace {
@@ -43,7 +44,7 @@ struct Target {
     Target { #name, name##_fuzz_one, name##_fuzz_initialize }
 const Target kTargets[] = {FUZZ_TARGET(script_loader), FUZZ_TARGET(picture), FUZZ_TARGET(font_description),
                            FUZZ_TARGET(spline_file),   FUZZ_TARGET(song),    FUZZ_TARGET(analysis_cache),
-                           FUZZ_TARGET(input_replay)};
+                           FUZZ_TARGET(input_replay),  FUZZ_TARGET(rocket_reader)};
 #undef FUZZ_TARGET
 
 // Standard base64 with its padding; nullopt for any other character or a cut-off group.
