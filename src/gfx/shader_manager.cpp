@@ -1,5 +1,6 @@
 #include "gfx/shader_manager.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -55,6 +56,16 @@ std::vector<std::pair<platform::ListedFile, platform::ListedFile>> pairByName(
     return pairs;
 }
 
+// Shader scenes are written for "#version 410 core" and newer; a driver below that refuses them
+// with a message about the version only, so the reason is said once in plain words.
+void explainOldShadingLanguage() {
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+    int major = 0, minor = 0;
+    if (text == nullptr || std::sscanf(text, "%d.%d", &major, &minor) != 2 || major * 100 + minor >= 410) return;
+    Log::line("this driver's GL shading language is ", text, ": shader scenes written for #version 410 core "
+              "or newer will not compile here (GL 4.1 or newer is needed)");
+}
+
 }  // namespace
 
 ShaderManager& ShaderManager::instance() {
@@ -90,6 +101,7 @@ void ShaderManager::loadShaders() {
 // Each ".glsl" file: one fragment shader of a shader scene, drawn over the whole target.
 void ShaderManager::loadFullScreenShaders(std::size_t number) {
     const auto files = platform::withoutEditorBackups(platform::listFiles(kShaderFolder + "*.glsl", true));
+    if (!files.empty()) explainOldShadingLanguage();
     for (const platform::ListedFile& file : files) {
         const std::string name = file.key.substr(0, file.key.size() - kFullScreenExtension.size());
         if (shaders_.count(name) != 0 && !shaders_.at(name)->isFullScreen()) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,11 @@ std::vector<std::string> args(std::vector<std::string> more) {
 }
 
 // A stepped run capturing the first frames at or after the times (ms), into `folder`.
-int steppedRun(const std::string& folder, const std::string& times, int frames = 40) {
+int steppedRun(const std::string& folder, const std::string& times, int frames = 40,
+               const std::map<std::string, std::string>& env = {}) {
     return run(realProgram(), args({"--windowed", "--no-sound", "--step", "100", "--frames", std::to_string(frames),
                                     "--capture", folder, "--capture-times", times}),
-               {}) ;
+               env);
 }
 
 // The mean x of the frame's bright pixels, as a fraction of its width; -1 when none is bright.
@@ -139,25 +141,31 @@ void main() {
 }
 
 // A shader that does not compile is named in the log with the compiler's line and place; one that
-// asks for a picture that is not there reads black and says so once; the runs go on.
+// asks for a picture that is not there reads black and says so once; a driver too old for the
+// shaders' version is named as such; the runs go on.
 TEST(ShaderSceneE2E, FaultsAreNamedAndTheRunGoesOn) {
     struct Case {
         const char* name;
         const char* source;
         const char* said;
+        std::map<std::string, std::string> env;
     };
     const std::vector<Case> cases = {
         {"broken", "#version 410 core\nlayout(location = 0) out vec4 out_color;\nvoid main() {\n    out_color = vec4(1.0)\n}\n",
-         "shader broken.glsl does not work: 0:5("},
+         "shader broken.glsl does not work: 0:5(", {}},
         {"nopicture", "#version 410 core\nuniform sampler2D texGone;\nlayout(location = 0) out vec4 out_color;\n"
                       "void main() { out_color = texture(texGone, vec2(0.5)); }\n",
-         "shader scene nopicture: texGone reads black: there is no picture texGone in data/graphics/"},
+         "shader scene nopicture: texGone reads black: there is no picture texGone in data/graphics/", {}},
+        {"old", kBars,
+         "this driver's GL shading language is 3.30: shader scenes written for #version 410 core or newer will not "
+         "compile here (GL 4.1 or newer is needed)",
+         {{"MESA_GL_VERSION_OVERRIDE", "3.3COMPAT"}, {"MESA_GLSL_VERSION_OVERRIDE", "330"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchFolder folder;
         writeProduction(c.name, c.source);
-        ASSERT_EQ(steppedRun("frames", "500", 10), 0);
+        ASSERT_EQ(steppedRun("frames", "500", 10, c.env), 0);
         EXPECT_TRUE(fs::exists("frames/frame_000005.png"));
         const std::string log = readFile("log.txt");
         const std::size_t at = log.find(c.said);
