@@ -1,0 +1,34 @@
+#include "params/sync_track_names.h"
+
+#include <initializer_list>
+
+namespace democore {
+
+namespace {
+
+template <typename Value>
+void addTracks(std::vector<SyncTrackTarget>& targets, const std::string& space, const char* type,
+               const std::map<std::string, Value>& values, std::initializer_list<const char*> suffixes) {
+    for (const auto& [name, value] : values) {
+        std::size_t component = 0;
+        for (const char* suffix : suffixes) {
+            targets.push_back({space + ":" + name + suffix, ParamKey{space, type, name}, component++});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<SyncTrackTarget> syncTrackTargets(const std::map<std::string, ParamNamespace>& namespaces) {
+    std::vector<SyncTrackTarget> targets;
+    for (const auto& [space, values] : namespaces) {
+        addTracks(targets, space, "float", values.floats, {""});
+        addTracks(targets, space, "vector3", values.vectors, {".x", ".y", ".z"});
+        addTracks(targets, space, "color3", values.colors3, {".r", ".g", ".b"});
+        addTracks(targets, space, "color4", values.colors4, {".r", ".g", ".b", ".a"});
+        addTracks(targets, space, "range", values.ranges, {".min", ".max"});
+    }
+    return targets;
+}
+
+}  // namespace democore

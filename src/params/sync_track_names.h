@@ -1,0 +1,27 @@
+// The sync editor's names for the parameters it can key: every number of a float, vector, colour
+// or range of the script's namespaces, as "<Namespace>:<parameter>" with ".x .y .z", ".r .g .b .a"
+// or ".min .max" after the name for each component.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "params/param_key.h"
+#include "params/param_namespace.h"
+
+namespace democore {
+
+struct SyncTrackTarget {
+    std::string name;  // "Velmora:glowcolor.g"
+    ParamKey key;
+    std::size_t component = 0;
+    bool operator==(const SyncTrackTarget&) const = default;
+};
+
+// Every track of the namespaces, by namespace, then type (floats, vectors, colours, colours with
+// alpha, ranges), then name, then component: the same order on every run.
+std::vector<SyncTrackTarget> syncTrackTargets(const std::map<std::string, ParamNamespace>& namespaces);
+
+}  // namespace democore
