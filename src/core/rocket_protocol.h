@@ -62,6 +62,8 @@ public:
     // Track indices below this are valid: the number of tracks asked for on this connection.
     void setTrackCount(std::uint32_t count) { trackCount_ = count; }
     bool failed() const { return !problem_.empty(); }
+    // The editor's greeting has come (commands may follow).
+    bool greeted() const { return greeted_; }
 
 private:
     ReadResult fail(std::string problem);
