@@ -73,9 +73,11 @@ bool fileUsed(const std::string& path, const UsedData& used) {
     if (used.files.contains(path)) return true;
     const std::string key = democore::toLowerAscii(baseName(path));
     if (startsWith(path, "data/graphics/")) return used.pictures.contains(key);
-    if (startsWith(path, "data/shaders/") && key.size() > 3) {
-        const std::string extension = key.substr(key.size() - 3);
-        if (extension == ".vs" || extension == ".fs") return used.shaders.contains(key.substr(0, key.size() - 3));
+    if (startsWith(path, "data/shaders/")) {
+        for (const std::string extension : {".vs", ".fs", ".glsl"}) {
+            if (key.size() > extension.size() && key.ends_with(extension))
+                return used.shaders.contains(key.substr(0, key.size() - extension.size()));
+        }
     }
     return false;
 }
@@ -218,7 +220,7 @@ void auditShaders(Report& report, const std::vector<std::string>& problems, cons
         }
         return "data/shaders/" + file;
     };
-    static const std::regex compile(R"(^shader (\S+\.(?:vs|fs)): (.*)$)");
+    static const std::regex compile(R"(^shader (\S+\.(?:vs|fs|glsl)): (.*)$)");
     static const std::regex program(R"(^shader (\S+) (?:does not link|not loaded))");
     for (const std::string& problem : problems) {
         Finding& f = report.add(Severity::Error, Section::Shaders, problem);
@@ -230,7 +232,7 @@ void auditShaders(Report& report, const std::vector<std::string>& problems, cons
         } else if (std::regex_search(problem, match, program)) {
             f.name = match[1].str();
             // A program that does not link or gave nothing: its fragment shader's file, or its vertex shader's.
-            for (const char* extension : {".fs", ".vs"}) {
+            for (const char* extension : {".fs", ".vs", ".glsl"}) {
                 const std::string path = fileOf(f.name + extension);
                 if (std::find(files.begin(), files.end(), path) != files.end()) {
                     f.file = path;

@@ -2,6 +2,8 @@
 
 #include "demo/demo.h"
 #include "core/sync_registry.h"
+#include "gfx/shader_manager.h"
+#include "scenes/shader_scene.h"
 
 namespace democheck {
 namespace {
@@ -73,8 +75,13 @@ TimelineFacts timelineFacts(const democore::Demo& demo, int songLengthMs) {
     TimelineFacts facts;
     facts.endTime = demo.getEndTime();
     facts.songLengthMs = songLengthMs;
-    for (const auto& entry : demo.timeline())
-        facts.entries.push_back({entry->sceneName, entry->start, entry->end, entry->scene != nullptr});
+    for (const auto& entry : demo.timeline()) {
+        // A shader scene without its program draws nothing, as an entry without a scene.
+        const auto* shaderScene = dynamic_cast<const democore::ShaderScene*>(entry->scene);
+        const bool drawn = shaderScene == nullptr ||
+                           democore::ShaderManager::instance().shaders().count(shaderScene->name()) != 0;
+        facts.entries.push_back({entry->sceneName, entry->start, entry->end, entry->scene != nullptr && drawn});
+    }
     const democore::SyncRegistry& sync = democore::SyncRegistry::instance();
     for (const democore::Event& event : sync.allEvents())
         facts.events.push_back({event.name, event.time, static_cast<int>(std::int64_t{event.time} + event.length)});

@@ -2,6 +2,7 @@
 // entry, drawn by the real program in stepped runs and an export, on a song made for the test.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -200,4 +201,19 @@ void main() {
     EXPECT_NEAR(right[0], loud, 3.0);
     EXPECT_NEAR(right[1], loud / 2, 3.0);
     EXPECT_EQ(right[2], 0);
+}
+
+// The check names a shader scene without its file and one that does not compile, as errors, and
+// counts a scene's file as used.
+TEST(ShaderSceneE2E, TheCheckReportsMissingAndBrokenShaderScenes) {
+    const ScratchFolder folder;
+    writeProduction("broken", "#version 410 core\nlayout(location = 0) out vec4 out_color;\nvoid main() { out_color = 1.0 }\n");
+    writeScript(script("song = song.wav;\nendtime = 4000;\n", "shader:broken 0 2000\nshader:gone 2000 4000\n"));
+    const int status = std::system((realProgram() + " -C " + fs::current_path().string() + " --check > report.txt").c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    const std::string report = readFile("report.txt");
+    EXPECT_NE(report.find("timeline entry shader:gone at 2000..4000 ms names no scene"), std::string::npos) << report;
+    EXPECT_NE(report.find("shader broken.glsl: 0:3("), std::string::npos) << report;
+    // The scene's file is the production's: a release keeps it.
+    EXPECT_EQ(report.find("data/shaders/broken.glsl"), std::string::npos) << report;
 }
