@@ -148,9 +148,20 @@ template <typename Value>
 Value Params::readBindable(std::map<std::string, Value>& values, const std::string& space, const std::string& name,
                            const char* typeName, const char* type, const Value& fallback) {
     const Value value = lookup(values, name, typeName, fallback, reads_.get(), space, type);
-    if (bound_.empty()) return value;
+    if (bound_.empty() && !overlay_) return value;
     Value* stored = storedValue(values, name);
-    return stored != nullptr ? animated(*stored, space, type, name) : value;
+    if (stored == nullptr) return value;
+    Value result = bound_.empty() ? *stored : animated(*stored, space, type, name);
+    if (overlay_) overlaid(result, ParamKey{space, type, name});
+    return result;
+}
+
+template <typename Value>
+void Params::overlaid(Value& value, const ParamKey& key) const {
+    const int now = DemoSystem::instance().getTime();
+    for (std::size_t i = 0; float* number = component(value, i); ++i) {
+        if (const std::optional<float> laid = overlay_(key, i, now)) *number = *laid;
+    }
 }
 
 const TimedValue* Params::sourceOf(const ParamKey& key, BoundComponent& bound) {
@@ -276,6 +287,7 @@ void Params::clearAll() {
 
 void Params::reset() {
     reads_.reset();
+    overlay_ = nullptr;
     bound_.clear();
     bindingProblems_.clear();
     lastBoundValues_.clear();

@@ -3,6 +3,7 @@
 // production keeps running with a half-written script.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ struct ParamReads {
     std::map<ParamKey, int> missing;
     void note(ParamKey key, bool found);
 };
+
+// The value over a component of a parameter at a demo time, or nothing to leave it alone.
+using ParamOverlay = std::function<std::optional<float>(const ParamKey& key, std::size_t component, int timeMs)>;
 
 class Params {
 public:
@@ -91,6 +95,10 @@ public:
     void renewBindings(const ParamBinding& binding);
     // Where bindings find their values; without one, bound components keep their values.
     void setTimedValueSource(TimedValueSource source) { source_ = std::move(source); }
+    // Values laid over the parameters' own (a sync editor's keyed tracks): a component for which
+    // the overlay has a value reads that value, over the script's value or binding. Nothing of it
+    // is stored, so nothing of it is written back into the script; null removes it.
+    void setOverlay(ParamOverlay overlay) { overlay_ = std::move(overlay); }
     // The bindings whose source had no value when first asked since the load, with the reason.
     const std::map<ParamKey, std::string>& bindingProblems() const { return bindingProblems_; }
 
@@ -130,6 +138,9 @@ private:
     template <typename Value>
     Value readBindable(std::map<std::string, Value>& values, const std::string& space, const std::string& name,
                        const char* typeName, const char* type, const Value& fallback);
+    // The overlay's values laid over a value read.
+    template <typename Value>
+    void overlaid(Value& value, const ParamKey& key) const;
     // The component's source, asked once per load; null (said once) when it has no value.
     const TimedValue* sourceOf(const ParamKey& key, BoundComponent& component);
 
@@ -137,6 +148,7 @@ private:
     std::map<std::string, ParamNamespace> namespaces_;
     std::unique_ptr<ParamReads> reads_;
     TimedValueSource source_;
+    ParamOverlay overlay_;
     std::map<ParamKey, BoundParameter> bound_;
     std::map<ParamKey, std::string> bindingProblems_;
     // The components of bound parameters as the last load left them, by key.
