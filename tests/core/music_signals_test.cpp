@@ -2,7 +2,6 @@
 // (numpy's, in a Python child), the band levels and loudness against the tones that made them,
 // the onset and beat signals against an analysis, and the smoothed and integrated spectra.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "core/music_signals.h"
 #include "core/song_analysis_service.h"
 #include "support/scratch_folder.h"
+#include "support/test_songs.h"
 
 using democore::MusicSignals;
 using democore::SongAnalysis;
@@ -27,12 +27,6 @@ constexpr int kRate = 44100;
 // A chord of three tones under a little noise, its loudness changing over three seconds, as
 // 16-bit samples, so the test and Python read exactly the same numbers.
 void writeRichSong(const std::string& path) {
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
     std::vector<float> samples(2 * 3 * kRate);
     unsigned noise = 1;
     for (std::size_t i = 0; i < samples.size() / 2; ++i) {
@@ -45,8 +39,7 @@ void writeRichSong(const std::string& path) {
         samples[2 * i] = static_cast<float>(swell * chord + hiss);
         samples[2 * i + 1] = static_cast<float>(swell * chord - hiss);
     }
-    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
-    sf_close(file);
+    testsongs::writeSamples(path, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples);
 }
 
 // numpy's magnitudes of the last 2048 mono samples before each time, |X_k| / 1024 for k < 1024.

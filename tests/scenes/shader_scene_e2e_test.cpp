@@ -1,7 +1,6 @@
 // Shader scenes end to end: a live-coding style shader in data/shaders/ named by a timeline
 // entry, drawn by the real program in stepped runs and an export, on a song made for the test.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "support/png_reader.h"
 #include "support/program_run.h"
 #include "support/scratch_folder.h"
+#include "support/test_songs.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -23,19 +23,12 @@ constexpr int kRate = 22050;
 
 // Two seconds of a 200 Hz tone, then two of a 5 kHz tone, at half scale.
 void writeTwoToneSong(const std::string& path) {
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
     std::vector<float> samples(4 * kRate);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         samples[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * (t < 2.0 ? 200.0 : 5000.0) * t));
     }
-    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    testsongs::writeSamples(path, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
 }
 
 // The spectrum as white bars rising from the bottom, written as such shaders are.
