@@ -19,6 +19,7 @@
 
 #include "app/beats_command.h"
 #include "app/run_folder.h"
+#include "app/sync_editor_run.h"
 #include "authoring/live_authoring.h"
 #include "base/log.h"
 #include "check/production_check.h"
@@ -155,6 +156,7 @@ bool runFrame(DemoContext& demo, FrameCapturer* capturer, int frameIndex, int& e
     DebugText::instance().clear();
     system.handleKeys(demo);
     LiveAuthoring::instance().frame();
+    syncEditorFrame();
     SongAnalysisService::instance().poll();
     MusicSignals::instance().frame(system.getTime());
     demo.update();
@@ -237,6 +239,7 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     // After the start, so that work on its own thread takes nothing from the start-up.
     if (recipe.started) recipe.started(*demo, options);
     if (options.startMs) system.seekTo(*options.startMs);
+    startSyncEditor(options);
 
     int exitCode = 0;
     // Only a timeline production has an end; others are recorded until --frames or their own end.
@@ -257,6 +260,7 @@ int runProduction(const LaunchOptions& options, const ProductionRecipe& recipe) 
     demogui::writeRecoveryFiles();
     flushInputRecording();
 
+    stopSyncEditor();
     LiveAuthoring::instance().end();
     SongAnalysisService::instance().stop();
     MusicSignals::instance().clear();

@@ -104,6 +104,13 @@ private:
                 o.beatsOf = args_[++index_];
             else
                 o.beatsOf = "";
+        } else if (name == "--rocket") {
+            if (inlineValue)
+                o.rocket = *inlineValue;
+            else if (index_ + 1 < args_.size() && !args_[index_ + 1].empty() && args_[index_ + 1][0] != '-')
+                o.rocket = args_[++index_];
+            else
+                o.rocket = "";
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -245,6 +252,8 @@ std::string usageText(const std::string& programName) {
            "  --input FILE         replay the events of such a file at their times\n"
            "  --beats [FILE]       print the song's tempo and onsets as script blocks to paste\n"
            "                       (default: the script's song) instead of playing\n"
+           "  --rocket [HOST[:PORT]] key parameters live from a sync editor (Rocket) in developer\n"
+           "                       mode (default 127.0.0.1:1338)\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

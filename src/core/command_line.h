@@ -32,6 +32,8 @@ struct LaunchOptions {
     // --beats [FILE]: print the song's beat and onsets as script blocks instead of running;
     // empty for the script's own song.
     std::optional<std::string> beatsOf;
+    // --rocket [HOST[:PORT]]: keyed live from a sync editor; empty for the editor on this machine.
+    std::optional<std::string> rocket;
 };
 
 // What --check runs at unless told otherwise: small, and ten frames a second, which shows the

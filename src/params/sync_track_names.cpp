@@ -6,13 +6,20 @@ namespace democore {
 
 namespace {
 
+// The store keeps namespaces in lower case (the script reads them regardless of case); the editor's
+// names are case-sensitive and show them as scripts write them, with a capital first letter.
+std::string shownNamespace(std::string space) {
+    if (!space.empty() && space[0] >= 'a' && space[0] <= 'z') space[0] = static_cast<char>(space[0] - 'a' + 'A');
+    return space;
+}
+
 template <typename Value>
 void addTracks(std::vector<SyncTrackTarget>& targets, const std::string& space, const char* type,
                const std::map<std::string, Value>& values, std::initializer_list<const char*> suffixes) {
     for (const auto& [name, value] : values) {
         std::size_t component = 0;
         for (const char* suffix : suffixes) {
-            targets.push_back({space + ":" + name + suffix, ParamKey{space, type, name}, component++});
+            targets.push_back({shownNamespace(space) + ":" + name + suffix, ParamKey{space, type, name}, component++});
         }
     }
 }

@@ -1,6 +1,7 @@
 // The sync editor's names for the parameters it can key: every number of a float, vector, colour
 // or range of the script's namespaces, as "<Namespace>:<parameter>" with ".x .y .z", ".r .g .b .a"
-// or ".min .max" after the name for each component.
+// or ".min .max" after the name for each component. The namespace is shown with a capital first
+// letter ("Velmora"), as scripts write it; the store holds it in lower case.
 #pragma once
 
 #include <cstddef>

@@ -26,8 +26,8 @@ class SyncSession : public ::testing::Test {
 protected:
     void SetUp() override {
         Params::instance().reset();
-        Params::instance().addFloat("Velmora", "textglowalpha", 1.0f);
-        Params::instance().addColor3("Velmora", "fog", Color3(0.1f, 0.2f, 0.3f));
+        Params::instance().addFloat("velmora", "textglowalpha", 1.0f);
+        Params::instance().addColor3("velmora", "fog", Color3(0.1f, 0.2f, 0.3f));
     }
     void TearDown() override {
         Params::instance().reset();
@@ -62,9 +62,9 @@ TEST_F(SyncSession, KeysRowsAndPausesFromTheEditorReachTheParametersAndTheClock)
     DemoSystem& system = DemoSystem::instance();
     ASSERT_TRUE(frames(*session, [&] { return system.getTime() == 2000; }));
     EXPECT_TRUE(system.clock().isPaused());
-    ASSERT_TRUE(frames(*session, [&] { return Params::instance().getFloat("Velmora", "textglowalpha") == 0.25f; }));
+    ASSERT_TRUE(frames(*session, [&] { return Params::instance().getFloat("velmora", "textglowalpha") == 0.25f; }));
     // Row 32 is halfway between fog.g's keys; fog.r and fog.b have none and stay the script's.
-    const Color3 fog = Params::instance().getColor3("Velmora", "fog");
+    const Color3 fog = Params::instance().getColor3("velmora", "fog");
     EXPECT_FLOAT_EQ(fog.r, 0.1f);
     EXPECT_FLOAT_EQ(fog.g, 0.5f);
     EXPECT_FLOAT_EQ(fog.b, 0.3f);
@@ -77,6 +77,6 @@ TEST_F(SyncSession, KeysRowsAndPausesFromTheEditorReachTheParametersAndTheClock)
     EXPECT_EQ(peer.read(10), Bytes{3} + word(32) + Bytes{3} + word(40));
 
     session.reset();
-    EXPECT_FLOAT_EQ(Params::instance().getFloat("Velmora", "textglowalpha"), 1.0f);
-    EXPECT_FLOAT_EQ(Params::instance().getColor3("Velmora", "fog").g, 0.2f);
+    EXPECT_FLOAT_EQ(Params::instance().getFloat("velmora", "textglowalpha"), 1.0f);
+    EXPECT_FLOAT_EQ(Params::instance().getColor3("velmora", "fog").g, 0.2f);
 }

@@ -158,3 +158,23 @@ TEST(CommandLine, BeatsTakesAnOptionalFile) {
     EXPECT_EQ(parseCommandLine({"--beats", "-C", "dir"}).options.workDir, "dir");
     EXPECT_NE(usageText("vantrelle").find("--beats [FILE]"), std::string::npos);
 }
+
+TEST(CommandLine, RocketTakesAnOptionalEditorAddress) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> rocket;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"--rocket"}, ""},
+        {{"--rocket", "10.0.0.2:1400"}, "10.0.0.2:1400"},
+        {{"--rocket=editor"}, "editor"},
+        {{"--rocket", "--no-watch"}, ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseCommandLine(c.args);
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.rocket, c.rocket) << (c.args.empty() ? "" : c.args.back());
+    }
+    EXPECT_TRUE(parseCommandLine({"--rocket", "--no-watch"}).options.noWatch);
+    EXPECT_NE(usageText("vantrelle").find("--rocket [HOST[:PORT]]"), std::string::npos);
+}

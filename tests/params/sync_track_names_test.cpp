@@ -1,5 +1,5 @@
-// The sync editor's track names for a script's parameters: one per number, the component after a
-// dot, strings, ints, bools and blend modes left out.
+// The sync editor's track names for a script's parameters: one per number, the namespace shown
+// capitalised, the component after a dot, strings, ints, bools and blend modes left out.
 #include "params/sync_track_names.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using namespace democore;
 
 TEST(SyncTrackNames, EveryNumberOfEveryNamespaceIsATrack) {
     std::map<std::string, ParamNamespace> namespaces;
-    ParamNamespace& velmora = namespaces["Velmora"];
+    ParamNamespace& velmora = namespaces["velmora"];
     velmora.floats["textglowalpha"] = 1.0f;
     velmora.vectors["campos"] = Vector3(1, 2, 3);
     velmora.colors3["fog"] = Color3(0.1f, 0.2f, 0.3f);
@@ -22,12 +22,14 @@ TEST(SyncTrackNames, EveryNumberOfEveryNamespaceIsATrack) {
     velmora.bools["on"] = true;
     velmora.strings["title"] = "x";
     velmora.blendModes["blend"] = 1;
-    namespaces["Aa"].floats["speed"] = 2.0f;
-    namespaces["Empty"];
+    namespaces["aa"].floats["speed"] = 2.0f;
+    namespaces["empty"];
+    namespaces["2d"].floats["x"] = 1.0f;
 
     std::vector<std::string> names;
     for (const SyncTrackTarget& target : syncTrackTargets(namespaces)) names.push_back(target.name);
     const std::vector<std::string> expected = {
+        "2d:x",
         "Aa:speed",
         "Velmora:textglowalpha",
         "Velmora:campos.x", "Velmora:campos.y", "Velmora:campos.z",
@@ -40,10 +42,10 @@ TEST(SyncTrackNames, EveryNumberOfEveryNamespaceIsATrack) {
 
 TEST(SyncTrackNames, EachTrackNamesItsParameterAndComponent) {
     std::map<std::string, ParamNamespace> namespaces;
-    namespaces["Velmora"].colors4["glow"] = Color4(0.1f, 0.2f, 0.3f, 0.4f);
-    namespaces["Velmora"].floats["textglowalpha"] = 1.0f;
+    namespaces["velmora"].colors4["glow"] = Color4(0.1f, 0.2f, 0.3f, 0.4f);
+    namespaces["velmora"].floats["textglowalpha"] = 1.0f;
     const std::vector<SyncTrackTarget> targets = syncTrackTargets(namespaces);
     ASSERT_EQ(targets.size(), 5u);
-    EXPECT_EQ(targets[0], (SyncTrackTarget{"Velmora:textglowalpha", {"Velmora", "float", "textglowalpha"}, 0}));
-    EXPECT_EQ(targets[4], (SyncTrackTarget{"Velmora:glow.a", {"Velmora", "color4", "glow"}, 3}));
+    EXPECT_EQ(targets[0], (SyncTrackTarget{"Velmora:textglowalpha", {"velmora", "float", "textglowalpha"}, 0}));
+    EXPECT_EQ(targets[4], (SyncTrackTarget{"Velmora:glow.a", {"velmora", "color4", "glow"}, 3}));
 }

@@ -1,0 +1,77 @@
+// The shipped production keyed from a sync editor (--rocket), the editor being a peer written in
+// the test from the protocol: the program asks for its tracks by name, and a key on
+// Velmora:textglowalpha draws the very frames the same value in the script draws.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/shipped_runs.h"
+#include "support/sync_editor_peer.h"
+
+using namespace sync_peer;
+
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Two and a half seconds up to 20.5 s, when "on vantrelle" is half faded in under the glow.
+const char* const kTiming = "--start 18000 --step 50 --frames 51";
+const std::vector<int> kMoment = {20500};
+
+// Serves one run: reads the program's requests up to `track`, then greets and keys that track
+// from row 0 on with `value`; reads on until the program has gone. The names asked for are kept.
+void serve(EditorPeer& peer, const std::string& track, float value, std::vector<std::string>& asked) {
+    if (!peer.accept(60000)) return;
+    const Bytes hello = peer.read(19);
+    if (std::string(hello.begin(), hello.end()) != "hello, synctracker!") return;
+    for (;;) {
+        const Bytes head = peer.read(5);
+        if (head.size() != 5 || head[0] != 2) return;
+        const Bytes name = peer.read(std::uint32_t{head[1]} << 24 | std::uint32_t{head[2]} << 16 |
+                                     std::uint32_t{head[3]} << 8 | head[4]);
+        asked.emplace_back(name.begin(), name.end());
+        if (asked.back() == track) break;
+    }
+    peer.write(text("hello, demo!") + setKey(static_cast<std::uint32_t>(asked.size() - 1), 0, value, 0));
+    while (!peer.read(64).empty()) {
+    }
+}
+
+}  // namespace
+
+TEST(SyncEditor, AKeyFromTheEditorDrawsAsTheSameValueInTheScript) {
+    const std::string script = shipped::script();
+    const std::string asValue =
+        replaced(script, "float textglowalpha = spline textglow", "float textglowalpha = 3");
+
+    EditorPeer peer;
+    std::vector<std::string> asked;
+    std::thread editor([&] { serve(peer, "Velmora:textglowalpha", 3.0f, asked); });
+    const std::string timing = std::string(kTiming) + " --rocket 127.0.0.1:" + std::to_string(peer.port());
+    const std::vector<std::string> keyed =
+        shipped::captureDigests(shipped::makeRunFolder("keyed", script), timing, kMoment);
+    editor.join();
+
+    const std::vector<std::string> scripted =
+        shipped::captureDigests(shipped::makeRunFolder("scripted", asValue), kTiming, kMoment);
+    const std::vector<std::string> shippedAsIs =
+        shipped::captureDigests(shipped::makeRunFolder("shipped", script), kTiming, kMoment);
+    ASSERT_EQ(keyed.size(), 1u);
+    ASSERT_EQ(scripted.size(), 1u);
+    EXPECT_EQ(keyed, scripted);
+    EXPECT_NE(keyed, shippedAsIs) << "the key should show";
+    // Tracks by namespace, as the script writes it, and name.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "Velmora:textglowalpha");
+    for (const std::string& name : asked) {
+        EXPECT_TRUE(name.find(':') != std::string::npos && name[0] >= 'A' && name[0] <= 'Z') << name;
+    }
+}
