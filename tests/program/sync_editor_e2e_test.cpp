@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,28 @@ void serve(EditorPeer& peer, const std::string& track, float value, std::vector<
     }
 }
 
+// The row in a set-row message the program sent; nothing when the bytes are not one.
+std::optional<std::uint32_t> toldRow(const Bytes& message) {
+    if (message.size() != 5 || message[0] != 3) return std::nullopt;
+    return std::uint32_t{message[1]} << 24 | std::uint32_t{message[2]} << 16 | std::uint32_t{message[3]} << 8 |
+           message[4];
+}
+
+// Reads the program's greeting and its requests up to the last one (the first set row after them
+// is returned).
+std::optional<std::uint32_t> skipRequests(EditorPeer& peer) {
+    const Bytes hello = peer.read(19);
+    if (hello.size() != 19) return std::nullopt;
+    for (;;) {
+        const Bytes head = peer.read(5);
+        if (head.size() != 5) return std::nullopt;
+        if (head[0] == 3) return toldRow(head);
+        if (head[0] != 2) return std::nullopt;
+        (void)peer.read(std::uint32_t{head[1]} << 24 | std::uint32_t{head[2]} << 16 | std::uint32_t{head[3]} << 8 |
+                        head[4]);
+    }
+}
+
 }  // namespace
 
 TEST(SyncEditor, AKeyFromTheEditorDrawsAsTheSameValueInTheScript) {
@@ -74,4 +97,46 @@ TEST(SyncEditor, AKeyFromTheEditorDrawsAsTheSameValueInTheScript) {
     for (const std::string& name : asked) {
         EXPECT_TRUE(name.find(':') != std::string::npos && name[0] >= 'A' && name[0] <= 'Z') << name;
     }
+}
+
+// The editor closes while the program plays and is back later: the program plays on, finds it
+// again, and follows its set row (the rows it then tells start there).
+TEST(SyncEditor, AnEditorThatClosesIsFoundAgainAndItsRowMovesTheClock) {
+    EditorPeer peer;
+    bool reconnected = false;
+    std::optional<std::uint32_t> jumpedTo;
+    std::optional<std::uint32_t> toldAfter;
+    std::thread editor([&] {
+        if (!peer.accept(60000)) return;
+        (void)peer.read(19);
+        peer.write(text("hello, demo!"));
+        peer.hangUp();
+        if (!peer.accept(60000)) return;
+        reconnected = true;
+        peer.write(text("hello, demo!"));
+        const std::optional<std::uint32_t> row = skipRequests(peer);
+        if (!row) return;
+        jumpedTo = *row + 400;
+        peer.write(Bytes{3} + word(*jumpedTo));
+        // The rows told after the jump; the first that is not an echo of an earlier frame's.
+        for (Bytes message = peer.read(5); toldRow(message); message = peer.read(5)) {
+            if (*toldRow(message) >= *jumpedTo) {
+                toldAfter = toldRow(message);
+                break;
+            }
+        }
+        while (!peer.read(64).empty()) {
+        }
+    });
+    const std::string timing =
+        "--start 18000 --step 20 --frames 600 --rocket 127.0.0.1:" + std::to_string(peer.port());
+    const auto folder = shipped::makeRunFolder("reconnect", shipped::script());
+    const std::vector<std::string> frames = shipped::captureDigests(folder, timing, {18000});
+    editor.join();
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(reconnected);
+    ASSERT_TRUE(jumpedTo.has_value());
+    EXPECT_TRUE(toldAfter.has_value()) << "no row at or after " << *jumpedTo;
+    const std::string log = readFile(folder / "log.txt");
+    EXPECT_NE(log.find("the sync editor closed the connection"), std::string::npos) << log;
 }
