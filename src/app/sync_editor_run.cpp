@@ -15,6 +15,9 @@ namespace democore {
 
 namespace {
 
+// Where the editor's "save tracks" puts the keyed tracks, as a file the editor opens.
+const char* const kSavePath = "data/sync_tracks.rocket";
+
 std::unique_ptr<SyncEditorSession>& session() {
     static std::unique_ptr<SyncEditorSession> running;
     return running;
@@ -60,7 +63,8 @@ void startSyncEditor(const LaunchOptions& options) {
         Log::line("--rocket ", quotedText(*options.rocket), " names no port from 1 to 65535; playing without the sync editor");
         return;
     }
-    session() = std::make_unique<SyncEditorSession>(address->host, address->port, rocket::RowTiming{tempo(), 8});
+    session() = std::make_unique<SyncEditorSession>(address->host, address->port, rocket::RowTiming{tempo(), 8},
+                                                    kSavePath);
 }
 
 void syncEditorFrame() {

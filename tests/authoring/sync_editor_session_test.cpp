@@ -1,18 +1,21 @@
 // A run keyed from a sync editor, against a peer written from the protocol: the script's numbers
 // are asked for as tracks, a keyed track lays its value over its parameter and a track without
 // keys leaves it alone, the editor's row and pause reach the demo's clock, the demo tells its row,
-// and the parameters are the script's again once the session ends.
+// the editor's save writes the keyed tracks, and the parameters are the script's again once the
+// session ends.
 #include "authoring/sync_editor_session.h"
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/demo_system.h"
+#include "core/rocket_file.h"
 #include "params/params.h"
 #include "support/log_capture.h"
 #include "support/sync_editor_peer.h"
@@ -52,7 +55,8 @@ protected:
 TEST_F(SyncSession, KeysRowsAndPausesFromTheEditorReachTheParametersAndTheClock) {
     EditorPeer peer;
     // 120 beats a minute at 8 rows a beat: 16 rows a second.
-    auto session = std::make_unique<SyncEditorSession>("127.0.0.1", peer.port(), rocket::RowTiming{120, 8});
+    auto session = std::make_unique<SyncEditorSession>("127.0.0.1", peer.port(), rocket::RowTiming{120, 8},
+                                                        "saved.rocket");
     session->frame(0);
     ASSERT_TRUE(peer.accept());
     EXPECT_EQ(peer.readGreetingAndRequests(4),
@@ -75,6 +79,17 @@ TEST_F(SyncSession, KeysRowsAndPausesFromTheEditorReachTheParametersAndTheClock)
     system.clock().setTime(2500);
     session->frame(0);
     EXPECT_EQ(peer.read(10), Bytes{3} + word(32) + Bytes{3} + word(40));
+
+    // The editor's save writes the keyed tracks, and only those, as an editor's file.
+    peer.write(Bytes{5});
+    ASSERT_TRUE(frames(*session, [&] { return std::filesystem::exists("saved.rocket"); }));
+    const std::optional<rocket::SyncFile> saved = rocket::readSyncFile("saved.rocket");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->tracks.size(), 2u);
+    EXPECT_EQ(saved->tracks[0].name, "Velmora:textglowalpha");
+    EXPECT_EQ(saved->tracks[1].name, "Velmora:fog.g");
+    EXPECT_EQ(saved->tracks[1].track.keys(), (std::vector<rocket::Key>{{16, 0.0f, rocket::Interpolation::linear},
+                                                                        {48, 1.0f, rocket::Interpolation::step}}));
 
     session.reset();
     EXPECT_FLOAT_EQ(Params::instance().getFloat("velmora", "textglowalpha"), 1.0f);
