@@ -63,8 +63,8 @@ void startSyncEditor(const LaunchOptions& options) {
         Log::line("--rocket ", quotedText(*options.rocket), " names no port from 1 to 65535; playing without the sync editor");
         return;
     }
-    session() = std::make_unique<SyncEditorSession>(address->host, address->port, rocket::RowTiming{tempo(), 8},
-                                                    kSavePath);
+    const rocket::RowTiming timing{tempo(), DemoSystem::instance().getRowsPerBeat()};
+    session() = std::make_unique<SyncEditorSession>(address->host, address->port, timing, kSavePath);
 }
 
 void syncEditorFrame() {

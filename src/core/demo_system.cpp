@@ -286,6 +286,7 @@ void DemoSystem::reset() {
     song_.clear();
     jumpTime_ = 0;
     guiScale_ = 0.0f;
+    rowsPerBeat_ = 8;
     loop_ = LoopRegion();
     loopAllowed_ = true;
     resetCounters();

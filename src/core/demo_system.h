@@ -109,6 +109,10 @@ public:
     float getGuiScale() const { return guiScale_; }
     void setGuiScale(float scale) { guiScale_ = scale; }
 
+    // Rows of a sync editor a beat (the script's "rowsperbeat"); 8 unless the script says.
+    int getRowsPerBeat() const { return rowsPerBeat_; }
+    void setRowsPerBeat(int rows) { rowsPerBeat_ = rows; }
+
     // Music and clock move together; times clamp at 0.
     void seekBy(int deltaMs);
     void seekTo(int ms);
@@ -185,6 +189,7 @@ private:
     std::string song_;
     int jumpTime_ = 0;
     float guiScale_ = 0.0f;
+    int rowsPerBeat_ = 8;
     LoopRegion loop_;
     bool loopAllowed_ = true;
 

@@ -1,4 +1,6 @@
 // "democonfig" and "timeline" bodies: the demo's settings and its timeline entries.
+#include <cmath>
+
 #include "core/demo_context.h"
 #include "core/demo_system.h"
 #include "gfx/texture_manager.h"
@@ -54,6 +56,14 @@ void ScriptLoader::parseDemoConfig(DemoContext& production) {
                 system.setGuiScale(scale);
             } else {
                 parseError("cannot parse guiscale");
+            }
+        } else if (key == "rowsperbeat") {
+            float rows = 0.0f;
+            // A sync editor's grid, whole rows; beyond 64 no row would be shown long enough to key.
+            if (parseFloat(value, rows) && rows == std::floor(rows) && rows >= 1.0f && rows <= 64.0f) {
+                system.setRowsPerBeat(static_cast<int>(rows));
+            } else {
+                parseError("cannot parse rowsperbeat");
             }
         } else if (key == "jumptime") {
             if (!parseInt(value, ms)) {

@@ -85,6 +85,21 @@ TEST_F(ScriptTest, GuiScaleIsANumberOrZeroForAutomatic) {
     EXPECT_FLOAT_EQ(system.getGuiScale(), 0.0f);
 }
 
+TEST_F(ScriptTest, RowsPerBeatIsAWholeNumberFromOneTo64) {
+    EXPECT_EQ(system.getRowsPerBeat(), 8) << "the default";
+    const Messages log = load(
+        "democonfig\n{\n"
+        "rowsperbeat = 4\n"    // 3
+        "rowsperbeat = 0\n"    // 4
+        "rowsperbeat = 65\n"   // 5
+        "rowsperbeat = 2.5\n"  // 6
+        "rowsperbeat = x\n"    // 7
+        "}\n");
+    const char* bad = "cannot parse rowsperbeat";
+    EXPECT_EQ(log, (Messages{error(4, bad), error(5, bad), error(6, bad), error(7, bad)}));
+    EXPECT_EQ(system.getRowsPerBeat(), 4) << "a bad value leaves the last good one";
+}
+
 TEST_F(ScriptTest, MissingEqualsEndsAKeyValueBlockAndItsRestIsReadAsHeaders) {
     const Messages log = load(
         "democonfig\n{\n"
