@@ -23,8 +23,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// Two and a half seconds up to 20.5 s, when "on vantrelle" is half faded in under the glow.
-const char* const kTiming = "--start 18000 --step 50 --frames 51";
+// Up to 20.5 s, when "on vantrelle" is half faded in under the glow. The colour flow carries a
+// frame for about 65 frames, so a key that reaches the program in the first 100 frames (five
+// seconds of demo time) draws the capture as the same value in the script does.
+const char* const kTiming = "--start 12000 --step 50 --frames 171";
 const std::vector<int> kMoment = {20500};
 
 // Serves one run: reads the program's requests up to `track`, then greets and keys that track
