@@ -7,21 +7,12 @@
 
 #include "core/demo_system.h"
 #include "params/params.h"
+#include "support/ramp_value.h"
 #include "support/log_capture.h"
 
 using namespace democore;
 
 namespace {
-
-// A ramp over time: value = scale × time in seconds.
-class Ramp : public TimedValue {
-public:
-    explicit Ramp(float scale) : scale_(scale) {}
-    std::optional<float> valueAt(int timeMs) const override { return scale_ * static_cast<float>(timeMs) / 1000.0f; }
-
-private:
-    float scale_;
-};
 
 class BoundParams : public ::testing::Test {
 protected:

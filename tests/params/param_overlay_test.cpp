@@ -8,20 +8,11 @@
 
 #include "core/demo_system.h"
 #include "params/params.h"
+#include "support/ramp_value.h"
 
 using namespace democore;
 
 namespace {
-
-// A ramp over time: value = scale × time in seconds.
-class Ramp : public TimedValue {
-public:
-    explicit Ramp(float scale) : scale_(scale) {}
-    std::optional<float> valueAt(int timeMs) const override { return scale_ * static_cast<float>(timeMs) / 1000.0f; }
-
-private:
-    float scale_;
-};
 
 class LaidValues : public ::testing::Test {
 protected:
