@@ -81,7 +81,8 @@ seed() {
     rocket_reader)
       # Sessions with a sync editor and streams it refuses (fuzz/rocket_reader_fuzz.cpp says how
       # the first two bytes are read).
-      cp fuzz/seeds/rocket_reader/*.bin "$corpus"/ ;;
+      # Kept as text (name and base64 bytes a line), as the corpus is.
+      unpack fuzz/seeds/rocket_reader.txt "$corpus" ;;
     *) echo "unknown target $1" >&2; exit 2 ;;
   esac
 }

@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "core/song_analysis.h"
 #include "core/song_analysis_service.h"
-#include "platform/spectrum.h"
+#include "platform/fourier_magnitudes.h"
 
 namespace democore {
 

@@ -16,7 +16,7 @@
 #include "gui/loop_region_drawing.h"
 #include "gui/marker_drawing.h"
 #include "gui/song_timing_drawing.h"
-#include "gui/spectrum_drawing.h"
+#include "gui/frequency_bands_drawing.h"
 #include "platform/virtual_keys.h"
 #include "script/loaded_script.h"
 

@@ -1,4 +1,4 @@
-#include "gui/spectrum_drawing.h"
+#include "gui/frequency_bands_drawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/spectrum.h"
+#include "platform/fourier_magnitudes.h"
 
 #include <kiss_fftr.h>
 
