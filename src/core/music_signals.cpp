@@ -168,8 +168,10 @@ const std::vector<std::string>& MusicSignals::names() {
 
 std::optional<float> MusicSignals::valueAt(std::string_view name, int timeMs) const {
     if (std::find(names().begin(), names().end(), name) == names().end()) return std::nullopt;
-    MusicSignalValues at;
-    measure(timeMs, at);
+    // A parameter read during a frame asks for the frame's time: those values are measured already.
+    MusicSignalValues measured;
+    if (lastTimeMs_ != timeMs) measure(timeMs, measured);
+    const MusicSignalValues& at = lastTimeMs_ == timeMs ? values_ : measured;
     if (name == "loudness") return at.loudness;
     if (name == "onset") return at.onset;
     if (name == "beat") return at.beat;

@@ -1,6 +1,8 @@
 #include "params/signal_values.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/music_signals.h"
 
@@ -20,9 +22,10 @@ private:
 }  // namespace
 
 TimedValueFound signalTimedValue(const std::string& name) {
-    if (MusicSignals::instance().valueAt(name, 0)) return {std::make_shared<SignalValue>(name), {}};
+    const std::vector<std::string>& names = MusicSignals::names();
+    if (std::find(names.begin(), names.end(), name) != names.end()) return {std::make_shared<SignalValue>(name), {}};
     std::string known;
-    for (const std::string& signal : MusicSignals::names()) known += (known.empty() ? "" : ", ") + signal;
+    for (const std::string& signal : names) known += (known.empty() ? "" : ", ") + signal;
     return {nullptr, "there is no music signal " + name + " (there are " + known + ")"};
 }
 

@@ -141,8 +141,8 @@ void ShaderScene::draw() {
 void ShaderScene::setTimes(Shader& shader) {
     const GLuint program = shader.program();
     const int now = DemoSystem::instance().getTime();
-    const bool demoTime = Params::instance().editableNamespace(name_) != nullptr &&
-                          Params::instance().editableNamespace(name_)->bools.count("demotime") != 0 &&
+    const ParamNamespace* space = Params::instance().editableNamespace(name_);
+    const bool demoTime = space != nullptr && space->bools.count("demotime") != 0 &&
                           Params::instance().getBool(name_, "demotime");
     const int sceneMs = demoTime ? now : now - entryStartMs;
     GLint viewport[4] = {0, 0, 0, 0};
