@@ -20,7 +20,7 @@
 #include "gui/gui_radio_button.h"
 #include "gui/input_snapshot.h"
 #include "gui/song_timing_drawing.h"
-#include "gui/spectrum_drawing.h"
+#include "gui/frequency_bands_drawing.h"
 #include "gui/spline_editor_window.h"
 #include "gui/timeline_window.h"
 #include "platform/virtual_keys.h"
