@@ -19,6 +19,7 @@
 
 #include "app/beats_command.h"
 #include "app/run_folder.h"
+#include "app/sync_file_commands.h"
 #include "app/sync_editor_run.h"
 #include "authoring/live_authoring.h"
 #include "base/log.h"
@@ -425,6 +426,13 @@ int productionMain(int argc, char** argv, const ProductionRecipe& recipe) {
     // Opened only now, where the run happens: --help, a bad argument or -C elsewhere leave the
     // log.txt of the starting folder alone.
     openRunLog(program);
+    // They write the production's files instead of playing it; the log keeps what they wrote.
+    if (parsed.options.importRocket || parsed.options.exportRocket) {
+        const int written = parsed.options.importRocket ? importSyncFile(program, *parsed.options.importRocket)
+                                                        : exportSyncFile(program, *parsed.options.exportRocket);
+        Log::flushRepeats();
+        return written;
+    }
     if (const std::string problem = startInputFiles(parsed.options); !problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         Log::line(problem);

@@ -19,16 +19,14 @@ namespace {
 
 const char* const kScriptPath = "data/script.txt";
 
-// Parameters the script binds to splines read them from data/splines/, those bound to signals
-// follow the music; set before the script is read.
+}  // namespace
+
 void followSplines() {
     Params::instance().setTimedValueSource([splines = demomath::splineValueSource()](const std::string& kind,
                                                                                     const std::string& name) {
         return kind == "signal" ? signalTimedValue(name) : splines(kind, name);
     });
 }
-
-}  // namespace
 
 ProductionRecipe demoRecipe(SceneRegistrar registerScenes) {
     ProductionRecipe recipe;

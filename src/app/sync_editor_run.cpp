@@ -15,17 +15,17 @@ namespace democore {
 
 namespace {
 
-// Where the editor's "save tracks" puts the keyed tracks, as a file the editor opens.
-const char* const kSavePath = "data/sync_tracks.rocket";
-
 std::unique_ptr<SyncEditorSession>& session() {
     static std::unique_ptr<SyncEditorSession> running;
     return running;
 }
 
-// Rows follow the script's "bpm song" block, else the song's analysed tempo, else 120.
 double tempo() {
-    if (const Beat* beat = SyncRegistry::instance().getBeat("song"); beat != nullptr && beat->bpm > 0) return beat->bpm;
+    const SyncRegistry& sync = SyncRegistry::instance();
+    if (const Beat* beat = sync.getBeat("song"); beat != nullptr && beat->bpm > 0) return beat->bpm;
+    for (const Beat& beat : sync.allBeats()) {
+        if (beat.bpm > 0) return beat.bpm;
+    }
     const SongAnalysis* analysis = SongAnalysisService::instance().analysis();
     if (analysis != nullptr && analysis->grid.found()) return analysis->grid.bpm;
     return 120;
@@ -37,6 +37,8 @@ long long steadyMs() {
 }
 
 }  // namespace
+
+rocket::RowTiming productionRowTiming() { return {tempo(), DemoSystem::instance().getRowsPerBeat()}; }
 
 std::optional<EditorAddress> parseEditorAddress(const std::string& text) {
     EditorAddress address;
@@ -63,8 +65,7 @@ void startSyncEditor(const LaunchOptions& options) {
         Log::line("--rocket ", quotedText(*options.rocket), " names no port from 1 to 65535; playing without the sync editor");
         return;
     }
-    const rocket::RowTiming timing{tempo(), DemoSystem::instance().getRowsPerBeat()};
-    session() = std::make_unique<SyncEditorSession>(address->host, address->port, timing, kSavePath);
+    session() = std::make_unique<SyncEditorSession>(address->host, address->port, productionRowTiming());
 }
 
 void syncEditorFrame() {

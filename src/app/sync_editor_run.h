@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/rocket_track.h"
 
 namespace democore {
 
@@ -19,6 +20,11 @@ struct EditorAddress {
 // "HOST[:PORT]" as --rocket takes it; empty for the editor on this machine. Nothing for a port
 // that is not a number from 1 to 65535.
 std::optional<EditorAddress> parseEditorAddress(const std::string& text);
+
+// The production's rows: the script's "bpm song" block, else its first other "bpm" block (by
+// name), else the song's analysed tempo (when an analysis is there), else 120 beats a minute;
+// the script's rows per beat.
+rocket::RowTiming productionRowTiming();
 
 // Starts the link when the options ask for it (one log line when it cannot be).
 void startSyncEditor(const LaunchOptions& options);

@@ -41,7 +41,8 @@ std::set<std::string> boundSplineNames() {
     return names;
 }
 
-// The spline that component `component` follows, or nothing.
+}  // namespace
+
 std::optional<std::string> splineOf(const ParamKey& key, std::size_t component) {
     const auto bindings = Params::instance().bindingsOf(key);
     if (component >= bindings.size() || !bindings[component] || bindings[component]->kind != "spline") {
@@ -49,6 +50,8 @@ std::optional<std::string> splineOf(const ParamKey& key, std::size_t component) 
     }
     return bindings[component]->name;
 }
+
+namespace {
 
 std::vector<std::string> splinesOf(const ParamKey& key) {
     std::vector<std::string> names;
@@ -92,8 +95,12 @@ bool canKey(const std::string& type) {
     return type == "float" || type == "vector3" || type == "color3" || type == "color4" || type == "range";
 }
 
+std::string splineNameBase(const ParamKey& key, std::size_t component) {
+    return key.space + "_" + key.name + componentSuffix(key.type, component);
+}
+
 std::string newSplineName(const ParamKey& key, std::size_t component) {
-    const std::string base = key.space + "_" + key.name + componentSuffix(key.type, component);
+    const std::string base = splineNameBase(key, component);
     const std::set<std::string> bound = boundSplineNames();
     const auto taken = [&](const std::string& name) {
         std::error_code error;
@@ -107,10 +114,8 @@ std::string newSplineName(const ParamKey& key, std::size_t component) {
 
 void keyComponent(const ParamKey& key, std::size_t component, int timeMs, float value) {
     if (!canKey(key.type) || Params::instance().editableNamespace(key.space) == nullptr || component >= componentCount(key.type)) return;
-    Params& params = Params::instance();
     std::optional<std::string> spline = splineOf(key, component);
-    const bool newBinding = !spline;
-    if (newBinding) {
+    if (!spline) {
         spline = newSplineName(key, component);
         if (!demomath::SplineRegistry::isPlainName(*spline)) {
             Log::line("cannot key ", key.space, ".", key.name, ": \"", *spline, "\" is no spline file name");
@@ -118,13 +123,18 @@ void keyComponent(const ParamKey& key, std::size_t component, int timeMs, float 
         }
     }
     demomath::setKey(SplineDrafts::instance().open(*spline), timeMs, value);
-    const ParamBinding binding{"spline", *spline};
-    if (newBinding) {
+    followSpline(key, component, *spline);
+}
+
+void followSpline(const ParamKey& key, std::size_t component, const std::string& spline) {
+    Params& params = Params::instance();
+    const ParamBinding binding{"spline", spline};
+    if (splineOf(key, component) != spline) {
         params.bind(key, component, binding);
         // The store holds the value now, so that the line written names the curve and keeps the
         // other numbers as they are.
         ParameterEdits::instance().note(key);
-        Log::line(key.type, " ", key.space, ".", key.name, " follows spline ", *spline, " from now on (not saved)");
+        Log::line(key.type, " ", key.space, ".", key.name, " follows spline ", spline, " from now on (not saved)");
     }
     params.renewBindings(binding);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ bool canKey(const std::string& type);
 // "_x", "_r", "_min" and so on for the numbers of vectors, colours and ranges, and "_2", "_3"...
 // when a spline file, a draft or another binding already has that name.
 std::string newSplineName(const ParamKey& key, std::size_t component);
+// That name without the number: "<namespace>_<name>" and the component's suffix.
+std::string splineNameBase(const ParamKey& key, std::size_t component);
+
+// The spline that number `component` of the parameter follows, or nothing.
+std::optional<std::string> splineOf(const ParamKey& key, std::size_t component);
+// Binds the number to the spline (an unsaved change of its script line) unless it follows it
+// already; the parameters following the spline take its draft or file at once.
+void followSpline(const ParamKey& key, std::size_t component, const std::string& spline);
 
 // Keys every number of the parameter at `timeMs` with its value at that time.
 void keyParameter(const ParamKey& key, int timeMs);

@@ -14,7 +14,20 @@ SyncEditorLink::SyncEditorLink(std::string host, std::uint16_t port, std::vector
       port_(port),
       names_(std::move(trackNames)),
       handlers_(std::move(handlers)),
-      tracks_(names_.size()) {}
+      tracks_(names_.size()) {
+    for (std::size_t i = 0; i < names_.size(); ++i) indexOf_.emplace(names_[i], i);
+}
+
+std::size_t SyncEditorLink::trackIndex(const std::string& name) {
+    const auto [at, added] = indexOf_.emplace(name, names_.size());
+    if (!added) return at->second;
+    names_.push_back(name);
+    tracks_.emplace_back();
+    // Indices follow the order of the requests on a connection: a new track comes last.
+    reader_.setTrackCount(static_cast<std::uint32_t>(names_.size()));
+    if (socket_.state() != platform::TcpClient::State::closed) send(rocket::getTrackMessage(name));
+    return at->second;
+}
 
 void SyncEditorLink::update(long long nowMs) {
     if (socket_.state() == platform::TcpClient::State::closed) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     const rocket::Track& track(std::size_t index) const { return tracks_[index]; }
     std::size_t trackCount() const { return tracks_.size(); }
     const std::vector<std::string>& trackNames() const { return names_; }
+    // The index of the track of that name; a name not asked for yet becomes a new track, asked
+    // for at once when the editor is there (after a script reload adds a parameter).
+    std::size_t trackIndex(const std::string& name);
 
 private:
     void tryConnect(long long nowMs);
@@ -53,6 +57,7 @@ private:
     std::string host_;
     std::uint16_t port_;
     std::vector<std::string> names_;
+    std::map<std::string, std::size_t> indexOf_;
     Handlers handlers_;
     std::vector<rocket::Track> tracks_;
     platform::TcpClient socket_;

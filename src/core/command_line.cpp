@@ -111,6 +111,10 @@ private:
                 o.rocket = args_[++index_];
             else
                 o.rocket = "";
+        } else if (name == "--import-rocket") {
+            o.importRocket = nonEmpty(name, inlineValue, "--import-rocket needs a .rocket file");
+        } else if (name == "--export-rocket") {
+            o.exportRocket = nonEmpty(name, inlineValue, "--export-rocket needs a .rocket file");
         } else {
             fault("unknown argument \"" + arg + "\"");
         }
@@ -186,6 +190,7 @@ private:
         const auto& o = result_.options;
         if (!o.captureTimes.empty() && !o.captureDir) fault("--capture-times needs --capture DIR");
         if (o.json && !o.check) fault("--json goes with --check");
+        if (o.importRocket && o.exportRocket) fault("--import-rocket and --export-rocket: give one");
         if (o.check) return completeCheckOptions();
         fault(completeExportOptions(result_.options));
     }
@@ -254,6 +259,10 @@ std::string usageText(const std::string& programName) {
            "                       (default: the script's song) instead of playing\n"
            "  --rocket [HOST[:PORT]] key parameters live from a sync editor (Rocket) in developer\n"
            "                       mode (default 127.0.0.1:1338)\n"
+           "  --import-rocket FILE write a sync editor's tracks as splines bound in the script\n"
+           "                       instead of playing\n"
+           "  --export-rocket FILE write the parameters that follow splines as a sync editor's\n"
+           "                       file instead of playing\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }

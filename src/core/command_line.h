@@ -34,6 +34,10 @@ struct LaunchOptions {
     std::optional<std::string> beatsOf;
     // --rocket [HOST[:PORT]]: keyed live from a sync editor; empty for the editor on this machine.
     std::optional<std::string> rocket;
+    // --import-rocket FILE / --export-rocket FILE: a sync editor's file into the script's
+    // splines, or the script's curves into such a file, instead of running.
+    std::optional<std::string> importRocket;
+    std::optional<std::string> exportRocket;
 };
 
 // What --check runs at unless told otherwise: small, and ten frames a second, which shows the

@@ -183,24 +183,26 @@ std::string syncFileText(const SyncFile& file) {
     return out.str();
 }
 
-std::optional<SyncFile> readSyncFile(const std::string& path) {
+std::optional<SyncFile> readSyncFile(const std::string& path, std::string& problem) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Log::line("Could not open the sync editor's file ", quotedText(path));
-        return std::nullopt;
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (!in || size < 0) {
+        problem = "it could not be opened";
+    } else if (static_cast<std::size_t>(size) > kMaxFileBytes) {
+        problem = "it is too large to read";
+    } else {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        in.seekg(0);
+        in.read(text.data(), size);
+        if (std::optional<SyncFile> file = parseSyncFile(text, problem)) return file;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxFileBytes) {
-        Log::line("The sync editor's file ", quotedText(path), " is too large to read");
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    in.read(text.data(), size);
+    Log::line("The sync editor's file ", quotedText(path), " is not read: ", problem);
+    return std::nullopt;
+}
+
+std::optional<SyncFile> readSyncFile(const std::string& path) {
     std::string problem;
-    std::optional<SyncFile> file = parseSyncFile(text, problem);
-    if (!file) Log::line("The sync editor's file ", quotedText(path), " is not read: ", problem);
-    return file;
+    return readSyncFile(path, problem);
 }
 
 bool writeSyncFile(const std::string& path, const SyncFile& file) {

@@ -75,6 +75,12 @@ std::vector<Event> SyncRegistry::allEvents() const { return presentRecords(event
 
 std::vector<TriggerList> SyncRegistry::allTriggerLists() const { return presentRecords(triggerLists_); }
 
+std::vector<Beat> SyncRegistry::allBeats() const {
+    std::vector<Beat> beats;
+    for (const auto& entry : beats_) beats.push_back(entry.second);
+    return beats;
+}
+
 void SyncRegistry::updateBeats() { updateBeatsAt(DemoSystem::instance().getTime()); }
 
 void SyncRegistry::updateBeatsAt(int t) {

@@ -41,6 +41,7 @@ public:
     // Copies of the records in name order.
     std::vector<Event> allEvents() const;
     std::vector<TriggerList> allTriggerLists() const;
+    std::vector<Beat> allBeats() const;
 
     // Once per frame: every beat works out its state at the current demo time.
     void updateBeats();

@@ -102,8 +102,8 @@ void SplineEditorWindow::build() {
 void SplineEditorWindow::buildTypeControls(int lh) {
     const int x = width_ - 150;
     splineType_ = addRadioButton("radiobutton_splinetype", x, 10, "spline type", 140);
-    const char* names[] = {"Piecewise", "Linear", "Cosine", "Cubic", "Cardinal", "Hermite"};
-    for (int type = 0; type < 6; ++type) splineType_->addItem(names[type], type);
+    const char* names[] = {"Piecewise", "Linear", "Cosine", "Cubic", "Cardinal", "Hermite", "Keyed"};
+    for (int type = 0; type < demomath::kSplineTypeCount; ++type) splineType_->addItem(names[type], type);
     splineType_->setSelected(demomath::kLinear);
     stiffness_ = addSlider("slider_stiffness", x, 10 + 8 * lh, "stiffness", kSliderWidth, -1.0f, 2.0f, 0.5f);
     tension_ = addSlider("slider_tension", x, 10 + 10 * lh, "tension", kSliderWidth, -1.0f, 1.0f, 0.0f);

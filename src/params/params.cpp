@@ -267,6 +267,7 @@ Range Params::getRange(const std::string& space, const std::string& name) {
 }
 
 void Params::clearAll() {
+    ++clears_;
     // Not a structured binding: some compilers refuse to capture one in the lambda below.
     for (const auto& entry : bound_) {
         const ParamKey& key = entry.first;
@@ -286,6 +287,7 @@ void Params::clearAll() {
 }
 
 void Params::reset() {
+    ++clears_;
     reads_.reset();
     overlay_ = nullptr;
     bound_.clear();

@@ -3,6 +3,7 @@
 // production keeps running with a half-written script.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,6 +76,9 @@ public:
     // Empties every namespace but keeps the namespaces themselves: a script reload starts here.
     // Bindings go too; a bound parameter's last value is remembered for its next binding.
     void clearAll();
+    // How many times the store has been emptied (each script load, each reset): who keeps
+    // something per parameter sees from it that the names may have changed.
+    std::uint64_t clears() const { return clears_; }
 
     // Component `component` of the parameter (0 for a float; x y z, r g b a, min max) follows the
     // named source over demo time: every read gives its value at the current demo time. While the
@@ -146,6 +150,7 @@ private:
 
     std::string currentNamespace_;
     std::map<std::string, ParamNamespace> namespaces_;
+    std::uint64_t clears_ = 0;
     std::unique_ptr<ParamReads> reads_;
     TimedValueSource source_;
     ParamOverlay overlay_;

@@ -1,5 +1,7 @@
 #include "params/sync_track_names.h"
 
+#include <algorithm>
+#include <cctype>
 #include <initializer_list>
 
 namespace democore {
@@ -24,6 +26,12 @@ void addTracks(std::vector<SyncTrackTarget>& targets, const std::string& space, 
     }
 }
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
 }  // namespace
 
 std::vector<SyncTrackTarget> syncTrackTargets(const std::map<std::string, ParamNamespace>& namespaces) {
@@ -36,6 +44,12 @@ std::vector<SyncTrackTarget> syncTrackTargets(const std::map<std::string, ParamN
         addTracks(targets, space, "range", values.ranges, {".min", ".max"});
     }
     return targets;
+}
+
+const SyncTrackTarget* findSyncTrack(const std::vector<SyncTrackTarget>& targets, std::string_view name) {
+    const auto found = std::find_if(targets.begin(), targets.end(),
+                                    [&](const SyncTrackTarget& target) { return sameIgnoringCase(target.name, name); });
+    return found == targets.end() ? nullptr : &*found;
 }
 
 }  // namespace democore

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "params/param_key.h"
@@ -24,5 +25,9 @@ struct SyncTrackTarget {
 // Every track of the namespaces, by namespace, then type (floats, vectors, colours, colours with
 // alpha, ranges), then name, then component: the same order on every run.
 std::vector<SyncTrackTarget> syncTrackTargets(const std::map<std::string, ParamNamespace>& namespaces);
+
+// The target an editor's track name stands for, matched regardless of case (an editor's file may
+// write "velmora:TextGlowAlpha"); null when the script has no such number.
+const SyncTrackTarget* findSyncTrack(const std::vector<SyncTrackTarget>& targets, std::string_view name);
 
 }  // namespace democore

@@ -67,6 +67,8 @@ float Spline::interpolate(int t) const {
             if (type_ == kCosine) u = (1.0f - std::cos(u * 3.141592f)) / 2.0f;
             return before.value + (at->value - before.value) * u;
         }
+        case kKeyed:
+            return keyed(t);
         case kCubic:
         case kCardinal:
         case kHermite: {
@@ -84,6 +86,25 @@ float Spline::interpolate(int t) const {
         default:
             return 0.0f;
     }
+}
+
+float Spline::keyed(int t) const {
+    // The last point at or before t holds until the next; at a point's own time its value holds,
+    // as a key's does in the sync editor.
+    ControlPoint probe;
+    probe.time = t;
+    const auto after = std::upper_bound(points_.begin(), points_.end(), probe, earlier);
+    if (after == points_.begin()) return after->value;
+    const ControlPoint& from = *(after - 1);
+    if (after == points_.end()) return from.value;
+    float u = fraction(t, from.time, after->time);
+    switch (from.interpolation) {
+        case KeyInterpolation::step: return from.value;
+        case KeyInterpolation::linear: break;
+        case KeyInterpolation::smooth: u = u * u * (3.0f - 2.0f * u); break;
+        case KeyInterpolation::ramp: u = u * u; break;
+    }
+    return from.value + (after->value - from.value) * u;
 }
 
 void Spline::findSegment(int t, int& segment, float& u) const {

@@ -1,4 +1,4 @@
-// An editable function of time: control points (ms, value) evaluated with one of six
+// An editable function of time: control points (ms, value) evaluated with one of seven
 // interpolation types and clamped to a value interval. Split pairs (two points at the same
 // time) give the curve a jump at that instant.
 #pragma once
@@ -9,6 +9,10 @@
 
 namespace demomath {
 
+// How a keyed spline goes from a point to the next: hold the point's value, a straight line,
+// an S-curve (t²(3 − 2t)) or a curve that starts slow (t²). The sync editor's four kinds.
+enum class KeyInterpolation : int { step = 0, linear = 1, smooth = 2, ramp = 3 };
+
 struct ControlPoint {
     int time = 0;
     float value = 0.0f;
@@ -16,6 +20,8 @@ struct ControlPoint {
     bool split = false;
     // Index of the other point of the pair; -1 once un-split.
     int twin = -1;
+    // Towards the next point; read by keyed splines only.
+    KeyInterpolation interpolation = KeyInterpolation::linear;
 
     bool operator==(const ControlPoint&) const = default;
 };
@@ -28,7 +34,10 @@ enum SplineType : int {
     kCubic = 3,
     kCardinal = 4,
     kHermite = 5,
+    // Each point carries its own interpolation towards the next (tracks of a sync editor).
+    kKeyed = 6,
 };
+inline constexpr int kSplineTypeCount = 7;
 
 class Spline {
 public:
@@ -85,6 +94,7 @@ private:
     // The index of the other point of split pair i when it is a direct neighbour, else -1.
     int neighbourTwin(int i) const;
     float interpolate(int t) const;
+    float keyed(int t) const;
     // Segment i with t_i <= t < t_(i+1) and the fraction u of the way through it.
     void findSegment(int t, int& segment, float& u) const;
     float cubic(int segment, float u) const;

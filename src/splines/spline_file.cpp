@@ -22,6 +22,20 @@ float floatOr(const std::string& token, float fallback) {
     return value;
 }
 
+const char* const kInterpolationNames[] = {"step", "linear", "smooth", "ramp"};
+
+std::string interpolationName(KeyInterpolation interpolation) {
+    return kInterpolationNames[static_cast<int>(interpolation)];
+}
+
+// A missing or unknown word is linear: files written before keyed splines had none.
+KeyInterpolation interpolationNamed(const std::string& word) {
+    for (int i = 0; i < 4; ++i) {
+        if (word == kInterpolationNames[i]) return static_cast<KeyInterpolation>(i);
+    }
+    return KeyInterpolation::linear;
+}
+
 }  // namespace
 
 std::vector<std::string> splineFileLines(const Spline& spline) {
@@ -36,8 +50,12 @@ std::vector<std::string> splineFileLines(const Spline& spline) {
     };
     int index = 0;
     for (const ControlPoint& p : spline.points()) {
-        lines.push_back("controlpoint " + formatNumber(index++) + " = " + formatNumber(p.time) + " " +
-                        formatNumber(p.value) + " " + (p.split ? "true" : "false") + " " + formatNumber(p.twin));
+        std::string line = "controlpoint " + formatNumber(index++) + " = " + formatNumber(p.time) + " " +
+                           democore::formatExactly(p.value) + " " + (p.split ? "true" : "false") + " " +
+                           formatNumber(p.twin);
+        // Only keyed splines name each point's interpolation: other files stay as they were.
+        if (spline.type() == kKeyed) line += " " + interpolationName(p.interpolation);
+        lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -65,12 +83,14 @@ void readSplineFileLines(const std::vector<std::string>& lines, Spline& spline, 
             spline.setBias(floatOr(value, 0.0f));
         } else if (key == "controlpoint") {
             ControlPoint point;
-            // "controlpoint <index> = <time> <value> <split> <twin>"; index and "=" are not checked.
+            // "controlpoint <index> = <time> <value> <split> <twin> [<interpolation>]"; index and
+            // "=" are not checked.
             point.time = intOr(tokenAt(tokens, 3), 0);
             point.value = floatOr(tokenAt(tokens, 4), 0.0f);
             point.split = tokenAt(tokens, 5) == "true";
             twin = intOr(tokenAt(tokens, 6), twin);
             point.twin = twin;
+            point.interpolation = interpolationNamed(tokenAt(tokens, 7));
             points.push_back(point);
         } else if (key == "points") {
             // Informative only, the control-point lines give the count; but fewer of them

@@ -1,5 +1,6 @@
 // The text form of one spline: name, point count, type, parameters and one line per control
-// point. The clamp interval is not stored.
+// point (with its interpolation in keyed splines). The clamp interval is not stored; values are
+// written so that they read back exactly.
 #pragma once
 
 #include <string>

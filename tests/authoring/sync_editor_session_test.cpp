@@ -1,8 +1,8 @@
 // A run keyed from a sync editor, against a peer written from the protocol: the script's numbers
 // are asked for as tracks, a keyed track lays its value over its parameter and a track without
 // keys leaves it alone, the editor's row and pause reach the demo's clock, the demo tells its row,
-// the editor's save writes the keyed tracks, and the parameters are the script's again once the
-// session ends.
+// the editor's save writes the keyed tracks as splines bound in the script that play the same
+// once the session has ended, and a reload that adds a parameter asks for its track.
 #include "authoring/sync_editor_session.h"
 
 #include <unistd.h>
@@ -15,9 +15,14 @@
 #include <vector>
 
 #include "core/demo_system.h"
-#include "core/rocket_file.h"
+#include "core/inert_production.h"
 #include "params/params.h"
+#include "script/parameter_edits.h"
+#include "script/script_loader.h"
+#include "splines/spline_drafts.h"
+#include "splines/spline_values.h"
 #include "support/log_capture.h"
+#include "support/scratch_folder.h"
 #include "support/sync_editor_peer.h"
 
 using namespace democore;
@@ -25,17 +30,36 @@ using namespace sync_peer;
 
 namespace {
 
+const char* const kScript =
+    "namespace Velmora\n"
+    "{\n"
+    "\tfloat textglowalpha = 1\n"
+    "\tcolor3 fog = 0.1 0.2 0.3   ; the haze\n"
+    "}\n";
+
 class SyncSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        Params::instance().reset();
-        Params::instance().addFloat("velmora", "textglowalpha", 1.0f);
-        Params::instance().addColor3("velmora", "fog", Color3(0.1f, 0.2f, 0.3f));
+        reset();
+        ScratchFolder::writeFile("data/script.txt", kScript);
+        Params::instance().setTimedValueSource(demomath::splineValueSource());
+        load();
     }
     void TearDown() override {
-        Params::instance().reset();
+        reset();
         DemoSystem::instance().setPaused(false);
         DemoSystem::instance().clock().setTime(0);
+    }
+    static void reset() {
+        Params::instance().reset();
+        Params::instance().setTimedValueSource({});
+        ParameterEdits::instance().clear();
+        demomath::SplineDrafts::instance().clear();
+    }
+    static void load() {
+        InertProduction production;
+        ScriptLoader loader;
+        ASSERT_TRUE(loader.load("data/script.txt", production));
     }
     // Frames until `done` holds (or a generous number of them).
     static bool frames(SyncEditorSession& session, const std::function<bool()>& done) {
@@ -46,7 +70,16 @@ protected:
         }
         return false;
     }
+    // The name of the next get-track request, past the rows the demo tells.
+    static std::string requestedName(EditorPeer& peer) {
+        Bytes head = peer.read(5);
+        while (head.size() == 5 && head[0] == 3) head = peer.read(5);
+        if (head.size() != 5 || head[0] != 2) return "";
+        const Bytes name = peer.read(std::uint32_t{head[3]} << 8 | head[4]);
+        return std::string(name.begin(), name.end());
+    }
 
+    ScratchFolder folder;
     LogCapture log;
 };
 
@@ -55,8 +88,7 @@ protected:
 TEST_F(SyncSession, KeysRowsAndPausesFromTheEditorReachTheParametersAndTheClock) {
     EditorPeer peer;
     // 120 beats a minute at 8 rows a beat: 16 rows a second.
-    auto session = std::make_unique<SyncEditorSession>("127.0.0.1", peer.port(), rocket::RowTiming{120, 8},
-                                                        "saved.rocket");
+    auto session = std::make_unique<SyncEditorSession>("127.0.0.1", peer.port(), rocket::RowTiming{120, 8});
     session->frame(0);
     ASSERT_TRUE(peer.accept());
     EXPECT_EQ(peer.readGreetingAndRequests(4),
@@ -79,19 +111,67 @@ TEST_F(SyncSession, KeysRowsAndPausesFromTheEditorReachTheParametersAndTheClock)
     system.clock().setTime(2500);
     session->frame(0);
     EXPECT_EQ(peer.read(10), Bytes{3} + word(32) + Bytes{3} + word(40));
-
-    // The editor's save writes the keyed tracks, and only those, as an editor's file.
-    peer.write(Bytes{5});
-    ASSERT_TRUE(frames(*session, [&] { return std::filesystem::exists("saved.rocket"); }));
-    const std::optional<rocket::SyncFile> saved = rocket::readSyncFile("saved.rocket");
-    ASSERT_TRUE(saved);
-    ASSERT_EQ(saved->tracks.size(), 2u);
-    EXPECT_EQ(saved->tracks[0].name, "Velmora:textglowalpha");
-    EXPECT_EQ(saved->tracks[1].name, "Velmora:fog.g");
-    EXPECT_EQ(saved->tracks[1].track.keys(), (std::vector<rocket::Key>{{16, 0.0f, rocket::Interpolation::linear},
-                                                                        {48, 1.0f, rocket::Interpolation::step}}));
-
     session.reset();
     EXPECT_FLOAT_EQ(Params::instance().getFloat("velmora", "textglowalpha"), 1.0f);
     EXPECT_FLOAT_EQ(Params::instance().getColor3("velmora", "fog").g, 0.2f);
+}
+
+// The editor's save: each keyed track, and only those, becomes a keyed spline named after its
+// number and bound in the script's line, so the values are the same with the editor gone.
+TEST_F(SyncSession, SaveTracksWritesKeyedSplinesBoundInTheScriptThatPlayTheSameWithoutTheEditor) {
+    EditorPeer peer;
+    auto session = std::make_unique<SyncEditorSession>("127.0.0.1", peer.port(), rocket::RowTiming{120, 8});
+    session->frame(0);
+    ASSERT_TRUE(peer.accept());
+    ASSERT_EQ(peer.readGreetingAndRequests(4).size(), 4u);
+    peer.write(text("hello, demo!") + setKey(0, 0, 0.25f, 3) + setKey(0, 8, 0.75f, 0) + setKey(2, 16, 0.0f, 2) +
+               setKey(2, 48, 1.0f, 0));
+    const int times[] = {0, 400, 500, 1000, 1500, 2000, 3000, 4000};
+    std::vector<std::pair<float, float>> keyed;
+    ASSERT_TRUE(frames(*session, [&] { return session->link().track(2).keys().size() == 2; }));
+    for (int t : times) {
+        DemoSystem::instance().clock().setTime(t);
+        keyed.emplace_back(Params::instance().getFloat("velmora", "textglowalpha"),
+                           Params::instance().getColor3("velmora", "fog").g);
+    }
+
+    peer.write(Bytes{5});
+    ASSERT_TRUE(frames(*session, [&] { return ParameterEdits::instance().empty() && log.text().find("Sync editor: saved") != std::string::npos; }));
+    const std::string script = ScratchFolder::readFile("data/script.txt");
+    EXPECT_NE(script.find("\tfloat textglowalpha = spline velmora_textglowalpha\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("\tcolor3 fog = 0.1 spline velmora_fog_g 0.3   ; the haze\n"), std::string::npos) << script;
+    EXPECT_NE(ScratchFolder::readFile("data/splines/velmora_fog_g.txt").find("type = 6"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("data/splines/velmora_fog_r.txt")) << "a track without keys is no curve";
+
+    // Without the editor, a fresh load of what was saved gives the same values.
+    session.reset();
+    reset();
+    Params::instance().setTimedValueSource(demomath::splineValueSource());
+    load();
+    for (std::size_t i = 0; i < std::size(times); ++i) {
+        DemoSystem::instance().clock().setTime(times[i]);
+        EXPECT_NEAR(Params::instance().getFloat("velmora", "textglowalpha"), keyed[i].first, 1e-6) << times[i];
+        EXPECT_NEAR(Params::instance().getColor3("velmora", "fog").g, keyed[i].second, 1e-6) << times[i];
+    }
+    EXPECT_NE(keyed.front().first, keyed.back().first) << "the keys should move the value";
+}
+
+// A script reload that adds a parameter asks for its track on the connection there is; the
+// tracks already there keep their indices and keys.
+TEST_F(SyncSession, AReloadThatAddsAParameterAsksForItsTrack) {
+    EditorPeer peer;
+    SyncEditorSession session("127.0.0.1", peer.port(), rocket::RowTiming{120, 8});
+    session.frame(0);
+    ASSERT_TRUE(peer.accept());
+    ASSERT_EQ(peer.readGreetingAndRequests(4).size(), 4u);
+    peer.write(text("hello, demo!") + setKey(0, 0, 0.5f, 0));
+    ASSERT_TRUE(frames(session, [&] { return Params::instance().getFloat("velmora", "textglowalpha") == 0.5f; }));
+
+    ScratchFolder::writeFile("data/script.txt", "namespace velmora\n{\n\tfloat textglowalpha = 1\n\tfloat haze = 2\n}\n");
+    load();
+    session.frame(0);
+    EXPECT_EQ(requestedName(peer), "Velmora:haze");
+    peer.write(setKey(4, 0, 7.0f, 0));
+    ASSERT_TRUE(frames(session, [&] { return Params::instance().getFloat("velmora", "haze") == 7.0f; }));
+    EXPECT_FLOAT_EQ(Params::instance().getFloat("velmora", "textglowalpha"), 0.5f);
 }
