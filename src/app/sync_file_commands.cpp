@@ -86,9 +86,10 @@ int importSyncFile(const std::string& program, const std::string& path) {
 
 int exportSyncFile(const std::string& program, const std::string& path) {
     const char* const command = "--export-rocket";
+    const std::vector<SyncTrackTarget> targets = loadScript();
     const rocket::RowTiming timing = productionRowTiming();
     rocket::SyncFile file;
-    for (const SyncTrackTarget& target : loadScript()) {
+    for (const SyncTrackTarget& target : targets) {
         const std::optional<demomath::Spline> spline = followedSpline(target);
         if (!spline) continue;
         rocket::Track track = demomath::trackFromSpline(*spline, timing);

@@ -1,9 +1,12 @@
 // The shipped production keyed from a sync editor (--rocket), the editor being a peer written in
-// the test from the protocol: the program asks for its tracks by name, and a key on
-// Velmora:textglowalpha draws the very frames the same value in the script draws.
+// the test from the protocol: the program asks for its tracks by name, a key on
+// Velmora:textglowalpha draws the very frames the same value in the script draws, the editor's
+// save leaves a spline and a binding that draw them again without the editor, its pause holds the
+// clock, and an editor that closes is found again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <optional>
 #include <thread>
@@ -29,9 +32,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 const char* const kTiming = "--start 12000 --step 50 --frames 171";
 const std::vector<int> kMoment = {20500};
 
-// Serves one run: reads the program's requests up to `track`, then greets and keys that track
-// from row 0 on with `value`; reads on until the program has gone. The names asked for are kept.
-void serve(EditorPeer& peer, const std::string& track, float value, std::vector<std::string>& asked) {
+// Serves one run: reads the program's requests up to `track`, then greets and sends what
+// `keys` makes of that track's index; reads on until the program has gone. The names asked for
+// are kept.
+void serve(EditorPeer& peer, const std::string& track, const std::function<Bytes(std::uint32_t)>& keys,
+           std::vector<std::string>& asked) {
     if (!peer.accept(60000)) return;
     const Bytes hello = peer.read(19);
     if (std::string(hello.begin(), hello.end()) != "hello, synctracker!") return;
@@ -43,7 +48,7 @@ void serve(EditorPeer& peer, const std::string& track, float value, std::vector<
         asked.emplace_back(name.begin(), name.end());
         if (asked.back() == track) break;
     }
-    peer.write(text("hello, demo!") + setKey(static_cast<std::uint32_t>(asked.size() - 1), 0, value, 0));
+    peer.write(text("hello, demo!") + keys(static_cast<std::uint32_t>(asked.size() - 1)));
     while (!peer.read(64).empty()) {
     }
 }
@@ -79,7 +84,9 @@ TEST(SyncEditor, AKeyFromTheEditorDrawsAsTheSameValueInTheScript) {
 
     EditorPeer peer;
     std::vector<std::string> asked;
-    std::thread editor([&] { serve(peer, "Velmora:textglowalpha", 3.0f, asked); });
+    std::thread editor([&] {
+        serve(peer, "Velmora:textglowalpha", [](std::uint32_t track) { return setKey(track, 0, 3.0f, 0); }, asked);
+    });
     const std::string timing = std::string(kTiming) + " --rocket 127.0.0.1:" + std::to_string(peer.port());
     const std::vector<std::string> keyed =
         shipped::captureDigests(shipped::makeRunFolder("keyed", script), timing, kMoment);
@@ -141,4 +148,73 @@ TEST(SyncEditor, AnEditorThatClosesIsFoundAgainAndItsRowMovesTheClock) {
     EXPECT_TRUE(toldAfter.has_value()) << "no row at or after " << *jumpedTo;
     const std::string log = readFile(folder / "log.txt");
     EXPECT_NE(log.find("the sync editor closed the connection"), std::string::npos) << log;
+}
+
+// The editor's save tracks: the keyed track becomes a spline file and a binding in the script,
+// and a run without the editor draws the frames the keyed run drew.
+TEST(SyncEditor, SaveTracksLeavesASplineAndABindingThatDrawTheSameWithoutTheEditor) {
+    const auto folder = shipped::makeRunFolder("saved", shipped::script(), shipped::ownSplines());
+    EditorPeer peer;
+    std::vector<std::string> asked;
+    // 3 from the start, 0.8 from row 160 (20 s at the script's 60 beats a minute): a step keeps
+    // the values exact, so both runs draw the same pixels.
+    std::thread editor([&] {
+        serve(peer, "Velmora:textglowalpha",
+              [](std::uint32_t track) { return setKey(track, 0, 3.0f, 0) + setKey(track, 160, 0.8f, 0) + Bytes{5}; },
+              asked);
+    });
+    const std::string timing = std::string(kTiming) + " --no-watch --rocket 127.0.0.1:" + std::to_string(peer.port());
+    const std::vector<std::string> keyed = shipped::captureDigests(folder, timing, kMoment);
+    editor.join();
+
+    const std::string script = readFile(folder / "data" / "script.txt");
+    EXPECT_NE(script.find("float textglowalpha = spline velmora_textglowalpha"), std::string::npos);
+    const std::string spline = readFile(folder / "data" / "splines" / "velmora_textglowalpha.txt");
+    EXPECT_NE(spline.find("type = 6"), std::string::npos) << spline;
+    EXPECT_NE(spline.find("controlpoint 1 = 20000 0.8 false -1 step"), std::string::npos) << spline;
+    EXPECT_EQ(readFile(folder / "data" / "splines" / "textglow.txt"), readFile(shipped::kData / "splines" / "textglow.txt"))
+        << "the author's own curve is left as it was";
+
+    const std::vector<std::string> replayed = shipped::captureDigests(folder, kTiming, kMoment);
+    const std::vector<std::string> shippedAsIs =
+        shipped::captureDigests(shipped::makeRunFolder("shipped", shipped::script()), kTiming, kMoment);
+    ASSERT_EQ(keyed.size(), 1u);
+    EXPECT_EQ(replayed, keyed);
+    EXPECT_NE(replayed, shippedAsIs) << "the saved keys should show";
+}
+
+// The editor's pause holds the demo's clock where its set row put it: no row is told while
+// paused, and playing on starts from that row.
+TEST(SyncEditor, ThePauseOfTheEditorHoldsTheClockAtItsRow) {
+    EditorPeer peer;
+    std::optional<std::uint32_t> jumpedTo;
+    Bytes whilePaused;
+    std::optional<std::uint32_t> firstAfter;
+    std::thread editor([&] {
+        if (!peer.accept(60000)) return;
+        peer.write(text("hello, demo!"));
+        const std::optional<std::uint32_t> row = skipRequests(peer);
+        if (!row) return;
+        jumpedTo = *row + 400;
+        peer.write(Bytes{4, 1} + Bytes{3} + word(*jumpedTo));
+        // Rows the demo told before the pause reached it are on their way; they are before the jump.
+        whilePaused = peer.readFor(1000);
+        peer.write(Bytes{4, 0});
+        firstAfter = toldRow(peer.read(5));
+        while (!peer.read(64).empty()) {
+        }
+    });
+    const std::string timing =
+        "--start 18000 --step 20 --frames 1000 --rocket 127.0.0.1:" + std::to_string(peer.port());
+    const auto folder = shipped::makeRunFolder("paused", shipped::script());
+    (void)shipped::captureDigests(folder, timing, {18000});
+    editor.join();
+    ASSERT_TRUE(jumpedTo.has_value());
+    ASSERT_EQ(whilePaused.size() % 5, 0u);
+    for (std::size_t at = 0; at < whilePaused.size(); at += 5) {
+        const auto told = toldRow(Bytes(whilePaused.begin() + at, whilePaused.begin() + at + 5));
+        ASSERT_TRUE(told.has_value());
+        EXPECT_LT(*told, *jumpedTo) << "a row told while paused";
+    }
+    EXPECT_EQ(firstAfter, jumpedTo);
 }

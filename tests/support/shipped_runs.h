@@ -43,6 +43,15 @@ inline fs::path makeRunFolder(const std::string& name, const std::string& script
     return folder;
 }
 
+// The shipped spline files as files of a run folder: a run that writes splines (a save, an
+// import) then writes into a folder of its own, never into the shipped data.
+inline std::vector<std::pair<std::string, std::string>> ownSplines() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(kData / "splines"))
+        files.emplace_back("splines/" + entry.path().filename().string(), readFile(entry.path()));
+    return files;
+}
+
 // Runs the production in `folder` at 240x180 without sound, with the timing options given, and
 // returns the frames captured at `times` (paths, in time order).
 inline std::vector<fs::path> captureFrames(const fs::path& folder, const std::string& timing,

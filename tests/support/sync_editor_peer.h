@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,21 @@ public:
             got += static_cast<std::size_t>(n);
         }
         bytes.resize(got);
+        return bytes;
+    }
+    // Whatever the demo sends within `waitMs` of wall time (nothing more once it closes).
+    Bytes readFor(int waitMs) {
+        Bytes bytes;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd watch{demo_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&watch, 1, static_cast<int>(left.count())) != 1) break;
+            std::uint8_t chunk[4096];
+            const ssize_t n = ::recv(demo_, chunk, sizeof chunk, 0);
+            if (n <= 0) break;
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
         return bytes;
     }
     // The names of the demo's get-track requests, after its greeting.
