@@ -69,7 +69,9 @@ void startSyncEditor(const LaunchOptions& options) {
 }
 
 void syncEditorFrame() {
-    if (session()) session()->frame(steadyMs());
+    if (!session()) return;
+    session()->setTiming(productionRowTiming());
+    session()->frame(steadyMs());
 }
 
 void stopSyncEditor() { session().reset(); }

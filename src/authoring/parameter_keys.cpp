@@ -41,18 +41,6 @@ std::set<std::string> boundSplineNames() {
     return names;
 }
 
-}  // namespace
-
-std::optional<std::string> splineOf(const ParamKey& key, std::size_t component) {
-    const auto bindings = Params::instance().bindingsOf(key);
-    if (component >= bindings.size() || !bindings[component] || bindings[component]->kind != "spline") {
-        return std::nullopt;
-    }
-    return bindings[component]->name;
-}
-
-namespace {
-
 std::vector<std::string> splinesOf(const ParamKey& key) {
     std::vector<std::string> names;
     for (const auto& binding : Params::instance().bindingsOf(key)) {
@@ -90,6 +78,14 @@ const demomath::Spline* savedSpline(const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<std::string> splineOf(const ParamKey& key, std::size_t component) {
+    const auto bindings = Params::instance().bindingsOf(key);
+    if (component >= bindings.size() || !bindings[component] || bindings[component]->kind != "spline") {
+        return std::nullopt;
+    }
+    return bindings[component]->name;
+}
 
 bool canKey(const std::string& type) {
     return type == "float" || type == "vector3" || type == "color3" || type == "color4" || type == "range";

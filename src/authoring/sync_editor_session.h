@@ -32,6 +32,9 @@ public:
 
     // Once a frame, before the scenes read their parameters; `steadyMs` paces the connects.
     void frame(long long steadyMs);
+    // The rows from now on: a reload may change the script's tempo, and the song's analysis may
+    // arrive after the start.
+    void setTiming(const rocket::RowTiming& timing) { timing_ = timing; }
     const SyncEditorLink& link() const { return *link_; }
 
 private:

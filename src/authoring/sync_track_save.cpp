@@ -6,7 +6,9 @@
 #include <string>
 
 #include "authoring/parameter_keys.h"
+#include "base/log.h"
 #include "splines/spline_drafts.h"
+#include "splines/spline_registry.h"
 #include "splines/sync_track_splines.h"
 
 namespace democore {
@@ -32,6 +34,11 @@ ParameterSaveResult saveTracksAsSplines(const std::vector<KeyedTrack>& tracks, c
     for (const KeyedTrack& keyed : tracks) {
         if (keyed.track.keys().empty()) continue;
         const std::string name = splineForTrack(keyed.target);
+        // A parameter's name could make a path of it; such a track stays in the editor.
+        if (!demomath::SplineRegistry::isPlainName(name)) {
+            Log::line("Sync editor: track ", keyed.target.name, " is not saved: \"", name, "\" is no spline file name");
+            continue;
+        }
         demomath::SplineDrafts::instance().put(demomath::splineFromTrack(name, keyed.track, timing));
         followSpline(keyed.target.key, keyed.target.component, name);
     }

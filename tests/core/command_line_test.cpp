@@ -178,3 +178,21 @@ TEST(CommandLine, RocketTakesAnOptionalEditorAddress) {
     EXPECT_TRUE(parseCommandLine({"--rocket", "--no-watch"}).options.noWatch);
     EXPECT_NE(usageText("vantrelle").find("--rocket [HOST[:PORT]]"), std::string::npos);
 }
+
+TEST(CommandLine, SyncEditorFilesAreImportedOrExportedOneAtATime) {
+    EXPECT_EQ(parseCommandLine({"--import-rocket", "a.rocket"}).options.importRocket, "a.rocket");
+    EXPECT_EQ(parseCommandLine({"--export-rocket=b.rocket"}).options.exportRocket, "b.rocket");
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } faults[] = {
+        {{"--import-rocket"}, "--import-rocket needs"},
+        {{"--export-rocket="}, "--export-rocket needs"},
+        {{"--import-rocket", "a.rocket", "--export-rocket", "b.rocket"}, "give one"},
+    };
+    for (const auto& c : faults) {
+        const auto parsed = parseCommandLine(c.args);
+        EXPECT_EQ(parsed.action, Action::Error) << c.args.front();
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    }
+}

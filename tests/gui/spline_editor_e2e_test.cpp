@@ -144,9 +144,9 @@ TEST(SplineEditorE2E, ASessionReplayedTwiceWritesTheSameFileAndDrawsTheSameFrame
 // (y - 100) / 430).
 const char* const kSavedFile =
     "name = testispline\npoints = 3\ntype = 1\nstiffness = 0.5\ntension = 0\nbias = 0\n"
-    "controlpoint 0 = 2320 0.348837 false -1\n"
-    "controlpoint 1 = 2880 0.581395 false -1\n"
-    "controlpoint 2 = 3240 0.813953 false -1\n";
+    "controlpoint 0 = 2320 0.3488372 false -1\n"
+    "controlpoint 1 = 2880 0.5813953 false -1\n"
+    "controlpoint 2 = 3240 0.81395346 false -1\n";
 
 TEST(SplineEditorE2E, ClickedPointsAreSavedAndReloadedOnceInANewRun) {
     ScratchFolder scratch;  // no spline file of an earlier run

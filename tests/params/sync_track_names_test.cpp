@@ -1,5 +1,6 @@
 // The sync editor's track names for a script's parameters: one per number, the namespace shown
-// capitalised, the component after a dot, strings, ints, bools and blend modes left out.
+// capitalised, the component after a dot, strings, ints, bools and blend modes left out; a name
+// from an editor's file finds its number whatever its case.
 #include "params/sync_track_names.h"
 
 #include <gtest/gtest.h>
@@ -48,4 +49,32 @@ TEST(SyncTrackNames, EachTrackNamesItsParameterAndComponent) {
     ASSERT_EQ(targets.size(), 5u);
     EXPECT_EQ(targets[0], (SyncTrackTarget{"Velmora:textglowalpha", {"velmora", "float", "textglowalpha"}, 0}));
     EXPECT_EQ(targets[4], (SyncTrackTarget{"Velmora:glow.a", {"velmora", "color4", "glow"}, 3}));
+}
+
+TEST(SyncTrackNames, ANameFindsItsTrackWhateverItsCase) {
+    std::map<std::string, ParamNamespace> namespaces;
+    namespaces["velmora"].colors3["fog"] = Color3(0.1f, 0.2f, 0.3f);
+    namespaces["velmora"].floats["textglowalpha"] = 1.0f;
+    const std::vector<SyncTrackTarget> targets = syncTrackTargets(namespaces);
+    const struct {
+        const char* name;
+        const char* found;  // null: none
+    } cases[] = {
+        {"Velmora:textglowalpha", "Velmora:textglowalpha"},
+        {"velmora:TEXTGLOWALPHA", "Velmora:textglowalpha"},
+        {"VELMORA:Fog.G", "Velmora:fog.g"},
+        {"Velmora:fog", nullptr},
+        {"Velmora:fog.g.", nullptr},
+        {"Velmora:textglowalph", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const SyncTrackTarget* target = findSyncTrack(targets, c.name);
+        if (c.found == nullptr) {
+            EXPECT_EQ(target, nullptr) << c.name;
+        } else {
+            ASSERT_NE(target, nullptr) << c.name;
+            EXPECT_EQ(target->name, c.found);
+        }
+    }
 }

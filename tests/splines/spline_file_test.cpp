@@ -55,6 +55,8 @@ TEST_F(SplineFiles, SavesTheExactText) {
     EXPECT_TRUE(log_.messages().empty());
 }
 
+// Values of points are written so that they read back as the same float; the rest as a stream
+// writes numbers.
 TEST_F(SplineFiles, NumbersUseTheDefaultStreamNotation) {
     Spline spline;
     spline.setName("tiny");
@@ -71,7 +73,7 @@ TEST_F(SplineFiles, NumbersUseTheDefaultStreamNotation) {
         "stiffness = 1e-07",
         "tension = -0.25",
         "bias = 1.23457e+06",
-        "controlpoint 0 = -40 0.333333 false -1",
+        "controlpoint 0 = -40 0.33333334 false -1",
         "controlpoint 1 = 1000 0.7 true 2",
         "controlpoint 2 = 1000 0.5 true 1",
     };
@@ -96,6 +98,35 @@ TEST_F(SplineFiles, RoundTripRestoresEverythingButTheClamp) {
     EXPECT_EQ(loaded.bias(), 2.5f);
     EXPECT_EQ(loaded.points(), original.points());
     EXPECT_EQ(log_.messages(), std::vector<std::string>{"loadspline file data/splines/wave.txt"});
+}
+
+// Keyed splines name each point's interpolation at the end of its line; a line without one (a
+// file of before) or with a word it does not know reads as linear.
+TEST_F(SplineFiles, KeyedSplinesKeepEachPointsInterpolation) {
+    using demomath::KeyInterpolation;
+    Spline keyed;
+    keyed.setName("keys");
+    keyed.setType(demomath::kKeyed);
+    keyed.appendPoint({0, 3.0f, false, -1, KeyInterpolation::step});
+    keyed.appendPoint({500, 0.37254903f, false, -1, KeyInterpolation::smooth});
+    keyed.appendPoint({900, -1.0f, false, -1, KeyInterpolation::ramp});
+    ASSERT_TRUE(registry_.save(keyed));
+    const std::string text = ScratchFolder::readFile("data/splines/keys.txt");
+    EXPECT_NE(text.find("type = 6\n"), std::string::npos);
+    EXPECT_NE(text.find("controlpoint 1 = 500 0.37254903 false -1 smooth\n"), std::string::npos) << text;
+    Spline loaded;
+    registry_.load("keys", loaded);
+    EXPECT_EQ(loaded.type(), demomath::kKeyed);
+    EXPECT_EQ(loaded.points(), keyed.points());
+
+    Spline older;
+    demomath::readSplineFileLines({"type = 6", "controlpoint 0 = 0 1 false -1", "controlpoint 1 = 10 2 false -1 wobbly",
+                                   "controlpoint 2 = 20 3 false -1 step"},
+                                  older);
+    ASSERT_EQ(older.pointCount(), 3);
+    EXPECT_EQ(older.point(0).interpolation, KeyInterpolation::linear);
+    EXPECT_EQ(older.point(1).interpolation, KeyInterpolation::linear);
+    EXPECT_EQ(older.point(2).interpolation, KeyInterpolation::step);
 }
 
 TEST_F(SplineFiles, NamesAreReadBackInLowerCaseAndEmptyNamesAreRefused) {

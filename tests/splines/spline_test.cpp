@@ -83,6 +83,33 @@ TEST(SplineValue, EachTypeAgainstHandWorkedValues) {
     }
 }
 
+// Each point of a keyed spline goes to the next its own way; at a point's own time its value
+// holds, before the first and after the last the end values hold.
+TEST(SplineValue, KeyedPointsEachFollowTheirOwnInterpolation) {
+    using demomath::KeyInterpolation;
+    Spline spline = withPoints(
+        {
+            {0, 0.0f, false, -1, KeyInterpolation::step},
+            {1000, 1.0f, false, -1, KeyInterpolation::linear},
+            {2000, 3.0f, false, -1, KeyInterpolation::smooth},
+            {3000, 1.0f, false, -1, KeyInterpolation::ramp},
+            {4000, 5.0f, false, -1, KeyInterpolation::step},
+        },
+        demomath::kKeyed);
+    spline.setClamp(-10.0f, 10.0f);
+    const struct {
+        int t;
+        float expected;
+    } cases[] = {
+        {-50, 0.0f},    {0, 0.0f},     {999, 0.0f},    // step holds until the next point
+        {1000, 1.0f},   {1500, 2.0f},                  // linear
+        {2000, 3.0f},   {2250, 2.6875f}, {2500, 2.0f},  // smooth: u²(3 − 2u) = 0.15625 at a quarter
+        {3000, 1.0f},   {3500, 2.0f},    {3750, 3.25f}, // ramp: u² of the way
+        {4000, 5.0f},   {9000, 5.0f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(spline.valueAt(c.t), c.expected, 1e-6) << "at " << c.t;
+}
+
 TEST(SplineValue, FewerThanFourPointsHoldTheFirstValueForCurvedTypes) {
     for (int type : {demomath::kCubic, demomath::kCardinal, demomath::kHermite}) {
         const Spline spline = plain({{0, 0.25f}, {1000, 1.0f}, {2000, 0.0f}}, type);
