@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a spline file, read into a spline that is then sampled, written
-// back and read again.
+// back and read again: the same points, times and values exactly.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -19,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     demomath::Spline again;
     demomath::readSplineFileLines(demomath::splineFileLines(spline), again);
     if (again.pointCount() != spline.pointCount()) __builtin_trap();
+    for (int i = 0; i < spline.pointCount(); ++i) {
+        if (again.point(i).time != spline.point(i).time || again.point(i).value != spline.point(i).value) __builtin_trap();
+    }
     return 0;
 }
