@@ -133,6 +133,8 @@ void SplineEditorWindow::buildButtons(int lh) {
     setPoint_->setEnabled(false);
     split_ = addButton("button_splitpoint", kPanelLeft, row(15), "split point", kButtonWidth);
     unsplit_ = addButton("button_unsplitpoint", kPanelLeft, row(16), "unsplit point", kButtonWidth);
+    // A keyed spline's selected point: how it goes on to the next, changed a click at a time.
+    interpolation_ = addButton("button_pointinterpolation", kPanelLeft, row(17), "", kButtonWidth);
     addButton("button_gotosplinestart", kPanelLeft, row(18), "go to spline start", kButtonWidth);
     addButton("button_gotosplineend", kPanelLeft, row(19), "go to spline end", kButtonWidth);
     addButton("button_movetoeffect", kPanelLeft, row(20), "move to effect", kButtonWidth);
@@ -175,7 +177,6 @@ void SplineEditorWindow::readWidgets() {
     if (selectedPoint_ < 0 || !std::all_of(group_.begin(), group_.end(), [&](int i) { return spline_.isValidIndex(i); })) {
         group_.clear();
     }
-    refreshButtonStates();
 
     if (clampToUnity_->isChecked())
         spline_.setClamp(0.0f, 1.0f);
@@ -191,6 +192,8 @@ void SplineEditorWindow::readWidgets() {
     refreshSplineList();
 
     applyShapeControls();
+    // After the type is read: what a point can do depends on it.
+    refreshButtonStates();
     updateStatusLine();
 }
 
@@ -281,6 +284,18 @@ void SplineEditorWindow::refreshButtonStates() {
         unsplit_->setEnabled(split);
         split_->setEnabled(!split);
     }
+    const bool keyedPoint = spline_.type() == demomath::kKeyed && selected >= 0;
+    interpolation_->setEnabled(keyedPoint);
+    interpolation_->setLabel(std::string("to next: ") +
+                             demomath::keyInterpolationName(keyedPoint ? spline_.point(selected).interpolation
+                                                                       : demomath::KeyInterpolation::linear));
+}
+
+void SplineEditorWindow::cycleInterpolation() {
+    const int selected = validSelection();
+    if (selected < 0 || spline_.type() != demomath::kKeyed) return;
+    const int next = (static_cast<int>(spline_.point(selected).interpolation) + 1) % demomath::kKeyInterpolationCount;
+    spline_.setInterpolation(selected, static_cast<demomath::KeyInterpolation>(next));
 }
 
 void SplineEditorWindow::applyShapeControls() {
@@ -604,6 +619,7 @@ void SplineEditorWindow::onAction(const std::string& name) {
         {"button_gotosplineend", &SplineEditorWindow::goToSplineEnd},
         {"button_splitpoint", &SplineEditorWindow::splitSelected},
         {"button_unsplitpoint", &SplineEditorWindow::unsplitSelected},
+        {"button_pointinterpolation", &SplineEditorWindow::cycleInterpolation},
         {"button_savespline", &SplineEditorWindow::saveSpline},
         {"button_newspline", &SplineEditorWindow::askNewName},
         {"button_loadspline", &SplineEditorWindow::reloadSpline},

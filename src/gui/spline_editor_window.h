@@ -123,6 +123,7 @@ private:
     void goToSplineEnd();
     void splitSelected();
     void unsplitSelected();
+    void cycleInterpolation();
     void saveSpline();
     void reloadSpline();
     void linkToEffect(const std::string& effect);
@@ -219,6 +220,7 @@ private:
     GUIButton* setPoint_ = nullptr;
     GUIButton* split_ = nullptr;
     GUIButton* unsplit_ = nullptr;
+    GUIButton* interpolation_ = nullptr;
     GUIButton* save_ = nullptr;
     GUIButton* saveAs_ = nullptr;
     GUIButton* deleteSpline_ = nullptr;

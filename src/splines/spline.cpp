@@ -24,6 +24,12 @@ bool earlier(const ControlPoint& a, const ControlPoint& b) { return a.time < b.t
 
 }  // namespace
 
+const char* keyInterpolationName(KeyInterpolation interpolation) {
+    static const char* const kNames[kKeyInterpolationCount] = {"step", "linear", "smooth", "ramp"};
+    const int index = static_cast<int>(interpolation);
+    return index >= 0 && index < kKeyInterpolationCount ? kNames[index] : "linear";
+}
+
 void Spline::setClamp(float minValue, float maxValue) {
     minValue_ = minValue;
     maxValue_ = maxValue;
@@ -220,6 +226,10 @@ void Spline::setValue(int i, float value) {
     if (!isValidIndex(i)) return;
     points_[i].value = value;
     normalize();
+}
+
+void Spline::setInterpolation(int i, KeyInterpolation interpolation) {
+    if (isValidIndex(i)) points_[i].interpolation = interpolation;
 }
 
 void Spline::moveStartTo(int t) {

@@ -12,6 +12,9 @@ namespace demomath {
 // How a keyed spline goes from a point to the next: hold the point's value, a straight line,
 // an S-curve (t²(3 − 2t)) or a curve that starts slow (t²). The sync editor's four kinds.
 enum class KeyInterpolation : int { step = 0, linear = 1, smooth = 2, ramp = 3 };
+inline constexpr int kKeyInterpolationCount = 4;
+// "step", "linear", "smooth", "ramp": the words of the files and the editor.
+const char* keyInterpolationName(KeyInterpolation interpolation);
 
 struct ControlPoint {
     int time = 0;
@@ -83,6 +86,8 @@ public:
     // Moves point i (and its twin) to `time`; returns i, or -1 for an invalid index.
     [[nodiscard]] int setTime(int i, int time);
     void setValue(int i, float value);
+    // How point i goes on to the next (keyed splines).
+    void setInterpolation(int i, KeyInterpolation interpolation);
     // Shifts all points so that the first lands on t (never below 0), keeping their spacing.
     void moveStartTo(int t);
 

@@ -22,16 +22,11 @@ float floatOr(const std::string& token, float fallback) {
     return value;
 }
 
-const char* const kInterpolationNames[] = {"step", "linear", "smooth", "ramp"};
-
-std::string interpolationName(KeyInterpolation interpolation) {
-    return kInterpolationNames[static_cast<int>(interpolation)];
-}
-
 // A missing or unknown word is linear: files written before keyed splines had none.
 KeyInterpolation interpolationNamed(const std::string& word) {
-    for (int i = 0; i < 4; ++i) {
-        if (word == kInterpolationNames[i]) return static_cast<KeyInterpolation>(i);
+    for (int i = 0; i < kKeyInterpolationCount; ++i) {
+        const auto interpolation = static_cast<KeyInterpolation>(i);
+        if (word == keyInterpolationName(interpolation)) return interpolation;
     }
     return KeyInterpolation::linear;
 }
@@ -54,7 +49,7 @@ std::vector<std::string> splineFileLines(const Spline& spline) {
                            democore::formatExactly(p.value) + " " + (p.split ? "true" : "false") + " " +
                            formatNumber(p.twin);
         // Only keyed splines name each point's interpolation: other files stay as they were.
-        if (spline.type() == kKeyed) line += " " + interpolationName(p.interpolation);
+        if (spline.type() == kKeyed) line += std::string(" ") + keyInterpolationName(p.interpolation);
         lines.push_back(std::move(line));
     }
     return lines;

@@ -140,6 +140,7 @@ TEST_F(EditorTest, BuildPlacesEveryWidgetInCreationOrderAndRegistersTheSpline) {
         {"button_setcontrolpoint", 10, 10 + 14 * r, "set point value"},
         {"button_splitpoint", 10, 10 + 15 * r, "split point"},
         {"button_unsplitpoint", 10, 10 + 16 * r, "unsplit point"},
+        {"button_pointinterpolation", 10, 10 + 17 * r, "to next: linear"},
         {"button_gotosplinestart", 10, 10 + 18 * r, "go to spline start"},
         {"button_gotosplineend", 10, 10 + 19 * r, "go to spline end"},
         {"button_movetoeffect", 10, 10 + 20 * r, "move to effect"},
@@ -373,6 +374,41 @@ TEST_F(EditorTest, SplitAndUnsplitKeepTheSelectionOnItsPoint) {
     EXPECT_EQ(editor->selectedPoint(), 1);
     EXPECT_FALSE(editor->spline().point(1).split);
     EXPECT_FLOAT_EQ(editor->spline().point(1).value, 0.5f);
+}
+
+// A keyed spline's selected point changes how it goes on to the next, a click at a time; the
+// button says how, and other types have no such choice.
+TEST_F(EditorTest, TheSelectedPointOfAKeyedSplineCyclesItsInterpolation) {
+    addPoints({{6400, 0.5f}, {7200, 1.0f}});  // the first at x 800, y 375
+    editMode(2);
+    clickAt(800, 375);
+    ASSERT_EQ(editor->selectedPoint(), 0);
+    const auto& button = widget<demogui::GUIButton>("button_pointinterpolation");
+    EXPECT_FALSE(button.isEnabled()) << "a linear spline has no per-point choice";
+    click("button_pointinterpolation");
+    EXPECT_EQ(editor->spline().point(0).interpolation, demomath::KeyInterpolation::linear);
+
+    widget<demogui::GUIRadioButton>("radiobutton_splinetype").setSelected(demomath::kKeyed);
+    frame(at(-100, -100));
+    EXPECT_TRUE(button.isEnabled());
+    const struct {
+        demomath::KeyInterpolation interpolation;
+        const char* label;
+    } cycle[] = {
+        {demomath::KeyInterpolation::smooth, "to next: smooth"},
+        {demomath::KeyInterpolation::ramp, "to next: ramp"},
+        {demomath::KeyInterpolation::step, "to next: step"},
+        {demomath::KeyInterpolation::linear, "to next: linear"},
+    };
+    for (const auto& c : cycle) {
+        click("button_pointinterpolation");
+        EXPECT_EQ(editor->spline().point(0).interpolation, c.interpolation);
+        EXPECT_EQ(button.label(), c.label);
+    }
+    click("button_pointinterpolation");
+    click("button_pointinterpolation");  // ramp: half way is a quarter of the way up
+    EXPECT_NEAR(editor->spline().valueAt(6800), 0.625f, 1e-6);
+    EXPECT_EQ(editor->spline().point(1).interpolation, demomath::KeyInterpolation::linear) << "only the chosen point";
 }
 
 TEST_F(EditorTest, GoToStartPutsTheStartRightOfTheControlPanelAtTheScaleOfEight) {
