@@ -23,9 +23,7 @@ std::unique_ptr<SyncEditorSession>& session() {
 double tempo() {
     const SyncRegistry& sync = SyncRegistry::instance();
     if (const Beat* beat = sync.getBeat("song"); beat != nullptr && beat->bpm > 0) return beat->bpm;
-    for (const Beat& beat : sync.allBeats()) {
-        if (beat.bpm > 0) return beat.bpm;
-    }
+    if (const Beat* beat = sync.firstBeatWithTempo()) return beat->bpm;
     const SongAnalysis* analysis = SongAnalysisService::instance().analysis();
     if (analysis != nullptr && analysis->grid.found()) return analysis->grid.bpm;
     return 120;

@@ -97,20 +97,9 @@ private:
         } else if (name == "--json") {
             o.json = true;
         } else if (name == "--beats") {
-            // The file is optional: a following argument that is not an option names it.
-            if (inlineValue)
-                o.beatsOf = *inlineValue;
-            else if (index_ + 1 < args_.size() && !args_[index_ + 1].empty() && args_[index_ + 1][0] != '-')
-                o.beatsOf = args_[++index_];
-            else
-                o.beatsOf = "";
+            o.beatsOf = optionalValue(inlineValue);
         } else if (name == "--rocket") {
-            if (inlineValue)
-                o.rocket = *inlineValue;
-            else if (index_ + 1 < args_.size() && !args_[index_ + 1].empty() && args_[index_ + 1][0] != '-')
-                o.rocket = args_[++index_];
-            else
-                o.rocket = "";
+            o.rocket = optionalValue(inlineValue);
         } else if (name == "--import-rocket") {
             o.importRocket = nonEmpty(name, inlineValue, "--import-rocket needs a .rocket file");
         } else if (name == "--export-rocket") {
@@ -137,6 +126,14 @@ private:
         if (index_ + 1 < args_.size()) return args_[++index_];
         fault(name + " needs a value");
         return std::nullopt;
+    }
+
+    // The value of an option whose value may be left out: a following argument that is not an
+    // option is it; empty when there is none.
+    std::string optionalValue(const std::optional<std::string>& inlineValue) {
+        if (inlineValue) return *inlineValue;
+        if (index_ + 1 < args_.size() && !args_[index_ + 1].empty() && args_[index_ + 1][0] != '-') return args_[++index_];
+        return "";
     }
 
     // A value that must not be empty; nothing (and the fault) otherwise.

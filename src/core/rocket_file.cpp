@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/exact_number.h"
 #include "base/log.h"
 #include "base/quoted_text.h"
 #include "base/text_file.h"
@@ -172,10 +173,7 @@ std::string syncFileText(const SyncFile& file) {
     for (const NamedTrack& track : file.tracks) {
         out << "\t\t<track name=\"" << encodeEntities(track.name) << "\">\n";
         for (const Key& key : track.track.keys()) {
-            char value[32];
-            const auto written = std::to_chars(value, value + sizeof value, key.value);
-            out << "\t\t\t<key row=\"" << key.row << "\" value=\"" << std::string_view(value, written.ptr - value)
-                << "\" interpolation=\"" << static_cast<int>(key.interpolation) << "\"/>\n";
+            out << "\t\t\t<key row=\"" << key.row << "\" value=\"" << exactNumber(key.value) << "\" interpolation=\"" << static_cast<int>(key.interpolation) << "\"/>\n";
         }
         out << "\t\t</track>\n";
     }
@@ -198,11 +196,6 @@ std::optional<SyncFile> readSyncFile(const std::string& path, std::string& probl
     }
     Log::line("The sync editor's file ", quotedText(path), " is not read: ", problem);
     return std::nullopt;
-}
-
-std::optional<SyncFile> readSyncFile(const std::string& path) {
-    std::string problem;
-    return readSyncFile(path, problem);
 }
 
 bool writeSyncFile(const std::string& path, const SyncFile& file) {

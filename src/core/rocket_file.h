@@ -29,10 +29,8 @@ std::optional<SyncFile> parseSyncFile(std::string_view text, std::string& proble
 // The file's text as the editor writes it.
 std::string syncFileText(const SyncFile& file);
 
-// The same with files: reading logs one line when it fails; writing goes through a temporary file
+// The same with files: reading logs one line when it fails (the reason also in `problem`); writing goes through a temporary file
 // renamed over the old one, so a failed write leaves the old file whole.
-std::optional<SyncFile> readSyncFile(const std::string& path);
-// The same, with the reason it is not read in `problem`.
 std::optional<SyncFile> readSyncFile(const std::string& path, std::string& problem);
 bool writeSyncFile(const std::string& path, const SyncFile& file);
 

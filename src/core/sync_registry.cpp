@@ -75,10 +75,11 @@ std::vector<Event> SyncRegistry::allEvents() const { return presentRecords(event
 
 std::vector<TriggerList> SyncRegistry::allTriggerLists() const { return presentRecords(triggerLists_); }
 
-std::vector<Beat> SyncRegistry::allBeats() const {
-    std::vector<Beat> beats;
-    for (const auto& entry : beats_) beats.push_back(entry.second);
-    return beats;
+const Beat* SyncRegistry::firstBeatWithTempo() const {
+    for (const auto& entry : beats_) {
+        if (entry.second.bpm > 0) return &entry.second;
+    }
+    return nullptr;
 }
 
 void SyncRegistry::updateBeats() { updateBeatsAt(DemoSystem::instance().getTime()); }

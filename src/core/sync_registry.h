@@ -41,7 +41,8 @@ public:
     // Copies of the records in name order.
     std::vector<Event> allEvents() const;
     std::vector<TriggerList> allTriggerLists() const;
-    std::vector<Beat> allBeats() const;
+    // The first beat by name that has a tempo; null when none has.
+    const Beat* firstBeatWithTempo() const;
 
     // Once per frame: every beat works out its state at the current demo time.
     void updateBeats();

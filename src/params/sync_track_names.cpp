@@ -1,8 +1,9 @@
 #include "params/sync_track_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
+
+#include "base/text_file.h"
 
 namespace democore {
 
@@ -26,12 +27,6 @@ void addTracks(std::vector<SyncTrackTarget>& targets, const std::string& space, 
     }
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-
 }  // namespace
 
 std::vector<SyncTrackTarget> syncTrackTargets(const std::map<std::string, ParamNamespace>& namespaces) {
@@ -47,8 +42,9 @@ std::vector<SyncTrackTarget> syncTrackTargets(const std::map<std::string, ParamN
 }
 
 const SyncTrackTarget* findSyncTrack(const std::vector<SyncTrackTarget>& targets, std::string_view name) {
+    const std::string sought = toLowerAscii(std::string(name));
     const auto found = std::find_if(targets.begin(), targets.end(),
-                                    [&](const SyncTrackTarget& target) { return sameIgnoringCase(target.name, name); });
+                                    [&](const SyncTrackTarget& target) { return toLowerAscii(target.name) == sought; });
     return found == targets.end() ? nullptr : &*found;
 }
 

@@ -1,5 +1,6 @@
 #include "splines/spline_file.h"
 
+#include "base/exact_number.h"
 #include "base/log.h"
 #include "base/text_file.h"
 #include "script/number_format.h"
@@ -46,7 +47,7 @@ std::vector<std::string> splineFileLines(const Spline& spline) {
     int index = 0;
     for (const ControlPoint& p : spline.points()) {
         std::string line = "controlpoint " + formatNumber(index++) + " = " + formatNumber(p.time) + " " +
-                           democore::formatExactly(p.value) + " " + (p.split ? "true" : "false") + " " +
+                           democore::exactNumber(p.value) + " " + (p.split ? "true" : "false") + " " +
                            formatNumber(p.twin);
         // Only keyed splines name each point's interpolation: other files stay as they were.
         if (spline.type() == kKeyed) line += std::string(" ") + keyInterpolationName(p.interpolation);

@@ -10,6 +10,7 @@
 
 #include "support/input_script.h"
 #include "support/program_run.h"
+#include "support/replaced_text.h"
 #include "support/png_reader.h"
 
 using namespace e2e;
@@ -23,13 +24,6 @@ const fs::path kData = fs::path(ENGINE_SOURCE_DIR) / "data";
 void saveScript(const std::string& text) {
     writeFile("data/script.txt.new", text);
     fs::rename("data/script.txt.new", "data/script.txt");
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
 }
 
 // The production's fonts, for the debug text and the GUI, beside a probe script.

@@ -57,7 +57,7 @@ TEST(SyncFile, AnEditorsFileIsReadWrittenAndReadAgainTheSame) {
     EXPECT_EQ(keysOf(*file, 2), (std::vector<rocket::Key>{{4, 1.0f, Interpolation::smooth}}));
 
     ASSERT_TRUE(rocket::writeSyncFile("again.rocket", *file));
-    const std::optional<rocket::SyncFile> again = rocket::readSyncFile("again.rocket");
+    const std::optional<rocket::SyncFile> again = rocket::readSyncFile("again.rocket", problem);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->rows, file->rows);
     ASSERT_EQ(again->tracks.size(), file->tracks.size());
@@ -96,11 +96,12 @@ TEST(SyncFile, AFileThatCannotBeReadIsRefusedWithItsReason) {
 
 TEST(SyncFile, AMissingOrDamagedFileIsOneLogLine) {
     LogCapture log;
-    EXPECT_FALSE(rocket::readSyncFile("missing.rocket"));
+    std::string problem;
+    EXPECT_FALSE(rocket::readSyncFile("missing.rocket", problem));
     {
         std::ofstream("damaged.rocket") << "<sync><track name=\"a\"><key row=\"1\"/></track></sync>";
     }
-    EXPECT_FALSE(rocket::readSyncFile("damaged.rocket"));
+    EXPECT_FALSE(rocket::readSyncFile("damaged.rocket", problem));
     const std::vector<std::string> lines = log.messages();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("missing.rocket"), std::string::npos);

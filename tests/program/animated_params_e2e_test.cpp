@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/shipped_runs.h"
+#include "support/replaced_text.h"
 
 namespace {
 
@@ -14,13 +15,6 @@ std::pair<std::string, std::string> constantSpline(const std::string& name, cons
     return {"splines/" + name + ".txt", "name = " + name + "\npoints = 2\ntype = 1\nstiffness = 0.5\ntension = 0\n"
                                         "bias = 0\ncontrolpoint 0 = 0 " + value + " false -1\n"
                                         "controlpoint 1 = 300000 " + value + " false -1\n"};
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
 }
 
 // Two and a half seconds up to 20.5 s, when "on vantrelle" is half faded in under the glow.

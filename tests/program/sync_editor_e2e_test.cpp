@@ -13,18 +13,12 @@
 #include <vector>
 
 #include "support/shipped_runs.h"
+#include "support/replaced_text.h"
 #include "support/sync_editor_peer.h"
 
 using namespace sync_peer;
 
 namespace {
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 // Up to 20.5 s, when "on vantrelle" is half faded in under the glow. The colour flow carries a
 // frame for about 65 frames, so a key that reaches the program in the first 100 frames (five

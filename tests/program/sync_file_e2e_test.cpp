@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "base/text_file.h"
 #include "core/rocket_file.h"
 #include "support/shipped_runs.h"
 
@@ -60,16 +60,11 @@ const char* const kEditorFile = R"(<?xml version="1.0" encoding="utf-8"?>
 </sync>
 )";
 
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The keyed tracks by name, regardless of the name's case.
 std::map<std::string, std::vector<rocket::Key>> keyedTracks(const rocket::SyncFile& file) {
     std::map<std::string, std::vector<rocket::Key>> tracks;
     for (const rocket::NamedTrack& track : file.tracks) {
-        if (!track.track.keys().empty()) tracks[lowered(track.name)] = track.track.keys();
+        if (!track.track.keys().empty()) tracks[toLowerAscii(track.name)] = track.track.keys();
     }
     return tracks;
 }

@@ -17,6 +17,7 @@
 #include "script/parameter_save.h"
 #include "script/script_loader.h"
 #include "support/log_capture.h"
+#include "support/replaced_text.h"
 #include "support/scratch_folder.h"
 
 using namespace democore;
@@ -32,13 +33,6 @@ int lineOf(const std::string& text, const std::string& part) {
     const std::size_t at = text.find(part);
     EXPECT_NE(at, std::string::npos) << part;
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
 }
 
 class WriteBack : public ::testing::Test {
